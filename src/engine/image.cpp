@@ -1,0 +1,25 @@
+#include "engine/image.h"
+
+#include <utility>
+
+namespace engine {
+
+Image::Image(Pictures& pictures, const std::string& file, Size size)
+    : picture_{pictures.load(file)}, size_{size} {}
+
+Image::Image(Pictures& pictures, const std::string& file)
+    : picture_{pictures.loadWithoutAlternates(file)} {}
+
+void Image::stretchTo(Size target) {
+  scale = {target.width / size().width, target.height / size().height};
+}
+
+void Image::paint(const Painter& painter) {
+  if (auto shown = texture()) mask.fill(painter, bounds(), std::move(shown));
+}
+
+DisplayObject* Image::touchedAt(Point point) {
+  return onTouch && bounds().contains(point) && mask.shows(point) ? this : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// A picture on the display list. One whose file is missing is not drawn but is still touched.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/display.h"
+#include "engine/mask.h"
+#include "engine/pictures.h"
+
+namespace engine {
+
+class Image : public DisplayObject {
+ public:
+  Image(Pictures& pictures, const std::string& file, Size size);
+  Image(Pictures& pictures, const std::string& file);  // at its own size: one unit a pixel
+
+  Mask mask;
+
+  const std::string& file() const { return picture_.file(); }
+  Size size() const { return size_ ? *size_ : picture_.pixels(); }
+  Rect bounds() const { return Rect::around({}, size()); }
+
+  void stretchTo(Size target);
+
+  void paint(const Painter& painter) override;
+  DisplayObject* touchedAt(Point point) override;
+
+ protected:
+  virtual std::shared_ptr<const Texture> texture() { return picture_.texture(); }
+
+ private:
+  Picture picture_;
+  std::optional<Size> size_;
+};
+
+}  // namespace engine
