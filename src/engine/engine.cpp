@@ -1,0 +1,44 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// After a stall or a suspend the app carries on where it was, and its sounds do not pile up.
+constexpr Time longestStep = std::chrono::milliseconds{100};
+
+}  // namespace
+
+Engine::Engine(const Host& host, const DisplayConfig& config, Size window, std::uint32_t seed)
+    : viewport{config, window},
+      pictures{host.canvas, viewport, config.alternates},
+      random{seed},
+      audio{host.speaker, now_},
+      popups{host.browser, overlay, viewport},
+      canvas_{host.canvas},
+      background_{config.background} {}
+
+void Engine::resize(Size window) {
+  viewport.resize(window);
+  mustRedraw_ = true;
+}
+
+void Engine::advance(Time elapsed) {
+  now_ += std::clamp(elapsed, Time{}, longestStep);
+  timers.update();
+  audio.update();
+  tweens.update();
+  everyFrame.update();
+  popups.update();
+}
+
+void Engine::draw() {
+  root.paint(Painter{next_, viewport});
+  if (std::exchange(mustRedraw_, false) || next_ != shown_) show(next_, background_, canvas_);
+  std::swap(shown_, next_);
+  next_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// The engine's services in one place, and the calls by which a host drives them: here is a touch,
+// this much time has passed, draw.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/audio.h"
+#include "engine/display.h"
+#include "engine/host.h"
+#include "engine/pictures.h"
+#include "engine/popups.h"
+#include "engine/random.h"
+#include "engine/scenes.h"
+#include "engine/timers.h"
+#include "engine/touches.h"
+#include "engine/tweens.h"
+#include "engine/viewport.h"
+
+namespace engine {
+
+class Engine {
+  Time now_{};  // first, because the services below read it
+
+ public:
+  Engine(const Host& host, const DisplayConfig& config, Size window, std::uint32_t seed);
+
+  void touch(FingerId finger, Phase phase, Point pixel) { touches.dispatch(finger, phase, pixel); }
+  void loseFocus() { touches.cancelAll(); }
+  void resize(Size window);  // also for a window whose pixels were lost
+  void advance(Time elapsed);
+  void draw();  // leaves the canvas alone if the frame is the one it already shows
+
+  Viewport viewport;
+  Pictures pictures;
+  Random random;
+
+  // From bottom to top.
+  Group root;
+  Group& views = root.add<Group>();
+  Group& stage = root.add<Group>();
+  Group& overlay = root.add<Group>();
+
+  Touches touches{root, viewport};
+  Timers timers{now_};
+  Tweens tweens{now_};
+  FrameListeners everyFrame;
+  Audio audio;
+  Popups popups;
+  Scenes scenes{views, tweens, viewport};
+
+ private:
+  Canvas& canvas_;
+  Color background_;
+  Frame shown_;
+  Frame next_;
+  bool mustRedraw_ = true;
+};
+
+}  // namespace engine

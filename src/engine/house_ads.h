@@ -1,0 +1,62 @@
+// An advertising client that needs no network: it shows the app's own advertisements.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/button.h"
+#include "engine/engine.h"
+
+namespace engine {
+
+enum class AdKind { Banner, FullScreen };
+
+struct AdEvent {
+  std::string_view phase;  // "init", "loaded", "failed" or "closed"
+  bool isError = false;
+};
+
+struct AdArtwork {
+  std::string banner;
+  double bannerHeight = 0;  // it is as wide as the screen
+  std::string poster;
+  Rect posterArea;
+  Color aroundPoster;
+  ButtonLook close;
+  Point closeCentre;  // in the content area, which every screen shows
+};
+
+class HouseAds {
+ public:
+  using Listener = std::function<void(const AdEvent&)>;
+
+  HouseAds(Engine& engine, AdArtwork artwork);
+
+  // Both report on a later frame, and fail on an empty identifier.
+  void start(Listener listener, std::string_view applicationId);
+  void load(AdKind kind, std::string_view unitId);
+
+  bool isLoaded(AdKind kind) const;
+
+  // The banner can be shown again and again; a full-screen advertisement is used up.
+  void show(AdKind kind);
+
+  // Takes the banner away. A full-screen advertisement leaves only by its close button.
+  void hide();
+
+ private:
+  void showBanner();
+  void showFullScreen();
+  void report(const AdEvent& event) const;
+
+  Engine& engine_;
+  AdArtwork artwork_;
+  Listener listener_;
+  bool hasBanner_ = false;
+  bool hasFullScreen_ = false;
+  Ref banner_;
+  Ref fullScreen_;
+};
+
+}  // namespace engine
