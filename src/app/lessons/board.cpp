@@ -1,0 +1,95 @@
+#include "app/lessons/board.h"
+
+#include <array>
+#include <string>
+
+#include "app/config.h"
+
+namespace brivano {
+namespace {
+
+constexpr Rect backdropArea = Rect::around(config::content.centre(), {1000, 1000});
+
+// The first green is listed twice, to come twice as often.
+constexpr auto backdropColors = std::to_array<Color>({
+    {56, 173, 42},
+    {56, 173, 42},
+    {201, 121, 99},
+    {2, 89, 164},
+    {163, 59, 52},
+    {38, 174, 98},
+    {54, 82, 124},
+    {177, 95, 99},
+    {25, 139, 12},
+    {176, 23, 20},
+});
+
+Image& addFullScreen(Engine& engine, Group& group, const std::string& file, Size size) {
+  auto& image = group.add<Image>(engine.pictures, file, size);
+  image.position = config::content.centre();
+  image.stretchTo(engine.viewport.visibleArea().size());
+  return image;
+}
+
+// A button's pressed image is named after its normal one, with a 1 added.
+Button& addButton(Engine& engine, Group& group, const std::string& id, const std::string& image,
+                  Point centre) {
+  const std::string path = "imagenes/programa/" + image;
+  const ButtonLook look{
+      .id = id, .normal = path + ".png", .pressed = path + "1.png", .size = {50, 45}};
+  auto& button = group.add<Button>(engine.pictures, look, centre);
+  button.scale = {0.9, 0.9};
+  return button;
+}
+
+ButtonPair addNoteAndHome(Engine& engine, Group& group) {
+  const Rect& screen = engine.viewport.visibleArea();
+  const Point middle{config::content.centre().x, screen.top + 37};
+  return {addButton(engine, group, "button", "nota1", {middle.x - 30, middle.y}),
+          addButton(engine, group, "inicio", "inicio", {middle.x + 30, middle.y})};
+}
+
+ButtonPair addMenuAndForward(Engine& engine, Group& group) {
+  const Rect corners = engine.viewport.visibleArea().grownBy(-30);
+  return {addButton(engine, group, "boton", "menu", {corners.left, corners.top}),
+          addButton(engine, group, "boton1", "adelante", {corners.right(), corners.top})};
+}
+
+}  // namespace
+
+Board::Board(Engine& engine, const Esquema& esquema, const Layout& layout)
+    : group{engine.stage.add<Group>()},
+      tileGroup{group.add<Group>()},
+      endingRow{group.add<Group>()},
+      backdrop{group.add<engine::Rectangle>(backdropArea, engine.random.oneOf(backdropColors))},
+      background{addFullScreen(engine, group, "imagenes/programa/fondo.png", {384, 512})},
+      noteAndHome{addNoteAndHome(engine, group)},
+      picture{addFullScreen(engine, group, esquema.imagen, {420, 610})},
+      menuAndForward{addMenuAndForward(engine, group)},
+      slotRow{group.add<Group>()},
+      dragGroup{engine.stage.add<Group>()},
+      pictureSound{engine.audio.load(esquema.sonidono)},
+      wordSound{engine.audio.load(esquema.sonido)} {
+  noteAndHome.hide();
+  menuAndForward.hide();
+  picture.alpha = 0;
+
+  for (std::size_t i = 0; i < esquema.letters.size(); ++i) {
+    const LetterEntry& letter = esquema.letters[i];
+    auto& slot = slotRow.add<Image>(engine.pictures, letter.fijas, layout.letterSize());
+    auto& tile = tileGroup.add<Image>(engine.pictures, letter.variables, layout.letterSize());
+    auto& copy = endingRow.add<Image>(engine.pictures, letter.variables, layout.letterSize());
+    slot.position = layout.slotCentre(i);
+    slot.scale = tile.scale = layout.tileScale();
+    copy.position.x = layout.endingX(i);
+    slots.push_back({slot, letter.marca, engine.audio.load(letter.sonido)});
+    tiles.push_back({tile, letter.marca});
+  }
+}
+
+void Board::remove() {
+  group.remove();
+  dragGroup.remove();
+}
+
+}  // namespace brivano

@@ -1,0 +1,39 @@
+#include "app/lessons/hints.h"
+
+namespace brivano {
+
+// A parked tile is known only by standing exactly below its slot.
+void Hints::onPress(const Tile& tile) {
+  for (Slot& slot : slots_) {
+    if (slot.pillado == HintState::Reserved && slot.image.position.x == tile.image.position.x) {
+      slot.pillado = HintState::Lifted;
+    }
+  }
+}
+
+void Hints::onMove() {
+  for (Slot& slot : slots_) {
+    if (slot.pillado == HintState::Lifted) slot.pillado = HintState::Free;
+  }
+}
+
+// With no slot to point at, the tile only drops out of the row, in silence.
+void Hints::onRelease(const Tile& tile, Point touch) {
+  if (!layout_.inDropBand(touch)) return;
+  engine::Pose parked{.y = layout_.parkY()};
+  if (Slot* slot = freeSlotFor(tile)) {
+    shell_.engine.audio.play(shell_.serror);
+    slot->pillado = HintState::Reserved;
+    parked.x = slot->image.position.x;
+  }
+  shell_.engine.tweens.to(tile.image, parked, {.time = 250ms, .easing = easing::inQuad});
+}
+
+Slot* Hints::freeSlotFor(const Tile& tile) const {
+  for (Slot& slot : slots_) {
+    if (slot.isOpen() && slot.marca == tile.marca && slot.pillado == HintState::Free) return &slot;
+  }
+  return nullptr;
+}
+
+}  // namespace brivano

@@ -1,0 +1,30 @@
+// The two kinds of piece that a word is built from. They meet by letter, never by position, so
+// twin letters are interchangeable.
+#pragma once
+
+#include "app/vocabulary.h"
+
+namespace brivano {
+
+struct Tile {
+  Image& image;
+  char marca;
+};
+
+enum class HintState {
+  Free,      // a hint may park a tile below the slot
+  Reserved,  // a hint has done so
+  Lifted,    // that tile has been pressed; the next drag frees the slot
+};
+
+struct Slot {
+  Image& image;
+  char marca;
+  Sound sonido;
+  HintState pillado = HintState::Free;
+
+  bool isOpen() const { return image.alpha > 0; }
+  void fill() { image.alpha = 0; }
+};
+
+}  // namespace brivano
