@@ -1,0 +1,60 @@
+#include "hosts/desktop/bitmap.h"
+
+#include <SDL_image.h>
+
+#include <span>
+#include <string_view>
+
+namespace desktop {
+namespace {
+
+// The decoder would make the best of it, and show half a picture.
+bool isJpegCutShort(std::string_view bytes) {
+  return bytes.starts_with("\xFF\xD8") && !bytes.ends_with("\xFF\xD9");
+}
+
+// Smooth scaling blends in the colour of invisible pixels, which is usually black and leaves a
+// dark fringe. So those next to the shape take on its colour, and stay invisible.
+void bleedColors(std::span<Uint32> pixels, std::size_t width) {
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    if (alphaOf(pixels[i]) != 0) continue;
+    for (const std::size_t next : {i - 1, i + 1, i - width, i + width, i - width - 1, i - width + 1,
+                                   i + width - 1, i + width + 1}) {
+      if (next < pixels.size() && alphaOf(pixels[next]) != 0) {
+        pixels[i] = pixels[next] & 0x00FFFFFFU;
+        break;
+      }
+    }
+  }
+}
+
+OwnedSurface decode(const std::filesystem::path& file) {
+  std::size_t size = 0;
+  const Owned<char, SDL_free> bytes{static_cast<char*>(SDL_LoadFile(file.c_str(), &size))};
+  if (!bytes || isJpegCutShort({bytes.get(), size})) return nullptr;
+  return OwnedSurface{
+      IMG_Load_RW(SDL_RWFromConstMem(bytes.get(), static_cast<int>(size)), SDL_TRUE)};
+}
+
+}  // namespace
+
+bool Bitmap::read(const std::filesystem::path& file) {
+  const OwnedSurface decoded = decode(file);
+  width = decoded ? decoded->w : 0;
+  height = decoded ? decoded->h : 0;
+  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  if (!decoded) return false;
+
+  SDL_SetSurfaceBlendMode(decoded.get(), SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(decoded.get(), nullptr, asSurface().get(), nullptr);
+  isOpaque = decoded->format->BytesPerPixel == 3 && !SDL_HasColorKey(decoded.get());
+  if (!isOpaque) bleedColors(pixels, static_cast<std::size_t>(width));
+  return true;
+}
+
+OwnedSurface Bitmap::asSurface() {
+  return OwnedSurface{SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                         4 * width, SDL_PIXELFORMAT_ARGB8888)};
+}
+
+}  // namespace desktop

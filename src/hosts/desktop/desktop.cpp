@@ -1,0 +1,73 @@
+#include "hosts/desktop/desktop.h"
+
+#include <malloc.h>
+
+#include <ctime>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "app/config.h"
+#include "hosts/desktop/input.h"
+
+namespace desktop {
+namespace {
+
+std::filesystem::path findAssets(const std::filesystem::path& home) {
+  auto assets = home / "assets";
+  if (!is_directory(assets)) throw std::runtime_error{"no asset folder at " + assets.string()};
+  return assets;
+}
+
+// Every lesson needs the same few megabytes for its pictures. Handing them back to the system and
+// faulting them in again would take as long as all the rest of opening it.
+void keepFreedMemory() {
+  constexpr int megabyte = 1 << 20;
+  mallopt(M_MMAP_THRESHOLD, 32 * megabyte);
+  mallopt(M_TRIM_THRESHOLD, 64 * megabyte);
+}
+
+}  // namespace
+
+Desktop::Desktop(const std::filesystem::path& home)
+    : assets_{findAssets(home)},
+      window_{assets_ / "imagenes/programa/icono.png"},
+      canvas_{window_.renderer(), assets_},
+      speaker_{assets_},
+      browser_{home / "brivano-web-view", window_.x11Id()},
+      engine_{{canvas_, speaker_, browser_},
+              brivano::config::display,
+              window_.pixels(),
+              static_cast<std::uint32_t>(std::time(nullptr))} {
+  keepFreedMemory();
+}
+
+void Desktop::step() {
+  for (SDL_Event event; SDL_PollEvent(&event);) handle(event);
+  const auto now = Clock::now();
+  engine_.advance(std::chrono::duration_cast<engine::Time>(now - std::exchange(lastStep_, now)));
+  engine_.draw();
+}
+
+// Rounded down, so that where drawing waits for the display, the display sets the pace.
+void Desktop::waitForNextFrame() const {
+  std::this_thread::sleep_until(lastStep_ +
+                                std::chrono::milliseconds{1000 / window_.refreshRate()});
+}
+
+void Desktop::handle(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) isOpen_ = false;
+  if (event.type == SDL_WINDOWEVENT) handle(event.window);
+  if (const auto touch = asTouch(event, window_.pixels(), window_.pixelsPerPoint())) {
+    engine_.touch(touch->finger, touch->phase, touch->pixel);
+  }
+}
+
+void Desktop::handle(const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.loseFocus();
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.event == SDL_WINDOWEVENT_EXPOSED) {
+    engine_.resize(window_.pixels());
+  }
+}
+
+}  // namespace desktop

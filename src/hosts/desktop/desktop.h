@@ -1,0 +1,45 @@
+// The desktop host: the app in a window, with the loop that drives it.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+
+#include "app/main.h"
+#include "hosts/desktop/desktop_browser.h"
+#include "hosts/desktop/sdl_canvas.h"
+#include "hosts/desktop/sdl_speaker.h"
+#include "hosts/desktop/window.h"
+
+namespace desktop {
+
+class Desktop {
+ public:
+  // `home` holds the assets and the web view's helper. Throws std::runtime_error, which says why,
+  // if the app cannot start.
+  explicit Desktop(const std::filesystem::path& home);
+
+  // Takes the input, moves time on, and draws if anything changed.
+  void step();
+  void waitForNextFrame() const;
+  bool isOpen() const { return isOpen_; }
+
+  engine::Engine& engine() { return engine_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void handle(const SDL_Event& event);
+  void handle(const SDL_WindowEvent& event);
+
+  std::filesystem::path assets_;
+  Window window_;
+  SdlCanvas canvas_;
+  SdlSpeaker speaker_;
+  DesktopBrowser browser_;
+  engine::Engine engine_;
+  brivano::App app_{engine_};
+  Clock::time_point lastStep_ = Clock::now();
+  bool isOpen_ = true;
+};
+
+}  // namespace desktop

@@ -1,0 +1,39 @@
+// The program: quiet, unless it cannot start.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "hosts/desktop/desktop.h"
+
+namespace {
+
+// Sound and graphics libraries, and the programs that open links, all like to talk. This sends
+// them nowhere and answers the real standard error.
+int silenceOutput() {
+  const int realError = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  dup2(nowhere, STDOUT_FILENO);
+  dup2(nowhere, STDERR_FILENO);
+  return realError;
+}
+
+}  // namespace
+
+int main() {
+  const int realError = silenceOutput();
+  SDL_setenv("MESA_SHADER_CACHE_DISABLE", "true", SDL_FALSE);  // or the driver writes files for us
+  try {
+    const desktop::Owned<char, SDL_free> home{SDL_GetBasePath()};
+    desktop::Desktop desktop{home ? home.get() : "."};
+    while (desktop.isOpen()) {
+      desktop.step();
+      desktop.waitForNextFrame();
+    }
+  } catch (const std::exception& error) {
+    dprintf(realError, "brivano: %s\n", error.what());
+    return EXIT_FAILURE;
+  }
+}

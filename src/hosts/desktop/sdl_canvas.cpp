@@ -1,0 +1,132 @@
+#include "hosts/desktop/sdl_canvas.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/viewport.h"
+
+namespace desktop {
+namespace {
+
+using engine::Rect;
+using engine::Size;
+
+Size sizeOf(SDL_Texture* texture) {
+  int width = 0;
+  int height = 0;
+  if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  return {static_cast<double>(width), static_cast<double>(height)};
+}
+
+Uint8 fade(Uint8 opacity, double alpha) {
+  return static_cast<Uint8>(std::lround(opacity * std::clamp(alpha, 0.0, 1.0)));
+}
+
+SDL_FRect toSdl(const Rect& rect) {
+  return {static_cast<float>(rect.left), static_cast<float>(rect.top),
+          static_cast<float>(rect.width), static_cast<float>(rect.height)};
+}
+
+struct SdlTexture : engine::Texture {
+  State state() const override { return texture ? State::Ready : State::Failed; }
+  Size size() const override { return sizeOf(texture.get()); }
+
+  OwnedTexture texture;
+  bool isOpaque = false;
+};
+
+struct SdlStencil : engine::Stencil {
+  Size size() const override {
+    return {static_cast<double>(bitmap.width), static_cast<double>(bitmap.height)};
+  }
+
+  bool isSolid(int column, int row) const override {
+    const int index = row * bitmap.width + column;
+    return alphaOf(bitmap.pixels[static_cast<std::size_t>(index)]) >= 128;
+  }
+
+  Bitmap bitmap;
+};
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer& renderer, std::filesystem::path assets)
+    : renderer_{renderer}, assets_{std::move(assets)} {
+  TTF_Init();
+  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlCanvas::~SdlCanvas() { TTF_Quit(); }
+
+std::unique_ptr<engine::Texture> SdlCanvas::loadTexture(const std::string& file) {
+  auto loaded = std::make_unique<SdlTexture>();
+  if (scratch_.read(assets_ / file)) {
+    loaded->texture.reset(SDL_CreateTextureFromSurface(&renderer_, scratch_.asSurface().get()));
+    loaded->isOpaque = scratch_.isOpaque;
+    SDL_SetTextureScaleMode(loaded->texture.get(), SDL_ScaleModeLinear);
+  }
+  return loaded;
+}
+
+std::unique_ptr<engine::Stencil> SdlCanvas::loadStencil(const std::string& file) {
+  auto loaded = std::make_unique<SdlStencil>();
+  loaded->bitmap.read(assets_ / file);
+  return loaded;
+}
+
+void SdlCanvas::beginFrame(engine::Color background) {
+  SDL_SetRenderDrawColor(&renderer_, background.red, background.green, background.blue, 255);
+  SDL_RenderClear(&renderer_);
+}
+
+void SdlCanvas::clip(const Rect& wholePixels) {
+  clip_ = wholePixels;
+  const SDL_Rect rect{static_cast<int>(clip_.left), static_cast<int>(clip_.top),
+                      static_cast<int>(clip_.width), static_cast<int>(clip_.height)};
+  SDL_RenderSetClipRect(&renderer_, &rect);
+}
+
+void SdlCanvas::draw(engine::Color color, const Rect& area, double alpha) {
+  const SDL_FRect rect = toSdl(area.overlap(clip_));
+  SDL_SetRenderDrawColor(&renderer_, color.red, color.green, color.blue,
+                         fade(color.opacity, alpha));
+  SDL_RenderFillRectF(&renderer_, &rect);
+}
+
+// Blending a picture that fills the screen is most of a frame's work without a graphics card.
+void SdlCanvas::draw(const engine::Texture& texture, const Rect& area, double alpha) {
+  const auto& ours = static_cast<const SdlTexture&>(texture);
+  SDL_SetTextureBlendMode(ours.texture.get(),
+                          ours.isOpaque && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  copy(*ours.texture, area, alpha);
+}
+
+void SdlCanvas::draw(const engine::Text& text, const Rect& centredIn, double alpha) {
+  if (std::exchange(label_, text) != text) labelTexture_ = typeset(text);
+  if (!labelTexture_) return;
+  const Rect area = Rect::around(centredIn.centre(), sizeOf(labelTexture_.get()));
+  copy(*labelTexture_, engine::snapToPixels(area), alpha);
+}
+
+void SdlCanvas::endFrame() { SDL_RenderPresent(&renderer_); }
+
+OwnedTexture SdlCanvas::typeset(const engine::Text& text) const {
+  const Owned<TTF_Font, TTF_CloseFont> font{
+      TTF_OpenFont((assets_ / "fuente.ttf").c_str(), static_cast<int>(std::ceil(text.size)))};
+  if (!font) return nullptr;
+  const auto [red, green, blue, opacity] = text.color;
+  const OwnedSurface surface{
+      TTF_RenderUTF8_Blended(font.get(), text.words.c_str(), {red, green, blue, opacity})};
+  return OwnedTexture{SDL_CreateTextureFromSurface(&renderer_, surface.get())};
+}
+
+void SdlCanvas::copy(SDL_Texture& texture, const Rect& area, double alpha) {
+  const SDL_FRect rect = toSdl(area);
+  SDL_SetTextureAlphaMod(&texture, fade(255, alpha));
+  SDL_RenderCopyF(&renderer_, &texture, nullptr, &rect);
+}
+
+}  // namespace desktop

@@ -1,0 +1,23 @@
+// The engine's speaker on SDL's mixer. With no sound device it loads and plays in silence.
+#pragma once
+
+#include <filesystem>
+
+#include "engine/host.h"
+
+namespace desktop {
+
+class SdlSpeaker : public engine::Speaker {
+ public:
+  explicit SdlSpeaker(std::filesystem::path assets);
+  ~SdlSpeaker() override;
+
+  std::unique_ptr<engine::Clip> loadClip(const std::string& file) override;
+  void silence() override;
+
+ private:
+  std::filesystem::path assets_;
+  bool hasDevice_;
+};
+
+}  // namespace desktop
