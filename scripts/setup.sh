@@ -1,0 +1,57 @@
+# What ./run, ./test and CI share: the packages they need, and how a preset is built.
+# shellcheck shell=bash disable=SC2034
+
+bake_packages=(ca-certificates cmake ninja-build nodejs npm librsvg2-bin imagemagick sox)
+desktop_packages=(g++ pkgconf libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsndfile1-dev libwebkit2gtk-4.1-dev xdg-utils)
+test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool procps)
+web_packages=(emscripten)
+web_test_packages=(chromium)
+lint_packages=(git clang-format clang-tidy shellcheck)
+
+is_installed() {
+  case $1 in
+    # Node.js often comes from elsewhere, and then Debian's npm would clash with it.
+    nodejs) command -v node >/dev/null ;;
+    npm) command -v npm >/dev/null ;;
+    *) [[ $(dpkg-query -W -f '${db:Status-Status}' "$1" 2>/dev/null) == installed ]] ;;
+  esac
+}
+
+as_root() {
+  if ((EUID == 0)); then "$@"; else sudo "$@"; fi
+}
+
+need() {
+  if ! command -v apt-get >/dev/null; then
+    echo "This is not Debian. Brivano needs what Debian 12 calls: $*" >&2
+    return
+  fi
+  local package missing=()
+  for package in "$@"; do
+    is_installed "$package" || missing+=("$package")
+  done
+  # The first bake downloads packages too, and so needs fresh lists as well.
+  if ((${#missing[@]})) || [[ ! -d .cache/baked ]]; then
+    as_root apt-get update
+  fi
+  if ((${#missing[@]})); then
+    as_root env DEBIAN_FRONTEND=noninteractive \
+      apt-get install --yes --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# build <preset> <its folder> [the wrapper that configures it]
+build() {
+  [[ -f $2/build.ninja ]] || "${@:3}" cmake --preset "$1"
+  cmake --build --preset "$1"
+}
+
+build_desktop() {
+  build release build
+}
+
+build_web() {
+  export NODE_PATH=/usr/share/nodejs # where Debian's emscripten finds its modules
+  build web build/wasm emcmake
+}
