@@ -1,0 +1,115 @@
+#include "support/matchers.h"
+#include "support/rig.h"
+
+namespace support {
+namespace {
+
+using engine::Group;
+using engine::Image;
+
+Image& addImage(Rig& rig, Group& group, const std::string& file, Point centre = {160, 240}) {
+  auto& image = group.add<Image>(rig.engine.pictures, file, Size{20, 10});
+  image.position = centre;
+  return image;
+}
+
+TEST(Viewport, ShowsTheContentAreaCentredAndAtMostThreeToFour) {
+  const struct {
+    Size window;
+    Rect visible;
+    Rect contentInPixels;
+  } cases[] = {
+      {{640, 960}, {0, 0, 320, 480}, {0, 0, 640, 960}},
+      {{640, 1136}, {0, -44, 320, 568}, {0, 88, 640, 960}},
+      {{720, 960}, {-20, 0, 360, 480}, {40, 0, 640, 960}},
+      {{2000, 960}, {-20, 0, 360, 480}, {680, 0, 640, 960}},
+  };
+  for (const auto& [window, visible, contentInPixels] : cases) {
+    const engine::Viewport viewport{brivano::config::display, window};
+    EXPECT_EQ(viewport.visibleArea(), visible);
+    EXPECT_EQ(viewport.toPixels().apply(Rect{0, 0, 320, 480}), contentInPixels);
+  }
+}
+
+TEST(Display, DrawsInOrderThroughItsGroupsPlaceScaleAndAlpha) {
+  Rig rig;
+  auto& group = rig.engine.stage.add<Group>();
+  group.position = {100, 200};
+  group.scale = {2, 2};
+  group.alpha = 0.5;
+  auto& a = addImage(rig, group, "a.png", {10, 10});
+  auto& b = addImage(rig, group, "b.png", {30, 30});
+  addImage(rig, group, "hidden.png", {}).alpha = 0;
+  a.alpha = 0.5;
+  EXPECT_THAT(rig.look(), ElementsAre("a.png", "b.png"));
+  EXPECT_EQ(rig.host.frame[0].area, (Rect{100, 210, 40, 20}));
+  EXPECT_EQ(rig.host.frame[0].alpha, 0.25);
+
+  a.toFront();
+  EXPECT_THAT(rig.look(), ElementsAre("b.png", "a.png"));
+  rig.engine.stage.insert(b);
+  EXPECT_THAT(rig.look(), ElementsAre("a.png", "b.png"));
+  EXPECT_THAT(b, IsAt(30, 30));
+}
+
+TEST(Display, RedrawsOnlyWhenTheFrameOrTheWindowChanges) {
+  Rig rig;
+  auto& image = addImage(rig, rig.engine.stage, "a.png");
+  const auto framesAfterDrawing = [&] {
+    rig.wait(100ms);
+    rig.engine.draw();
+    return rig.host.framesDrawn;
+  };
+  EXPECT_EQ(framesAfterDrawing(), 1);
+  EXPECT_EQ(framesAfterDrawing(), 1);
+  image.position.x += 1;
+  EXPECT_EQ(framesAfterDrawing(), 2);
+  rig.engine.resize(screen::exact);
+  EXPECT_EQ(framesAfterDrawing(), 3);
+
+  const Point samePlace = image.position;
+  image.remove();
+  addImage(rig, rig.engine.stage, "b.png", samePlace);
+  EXPECT_EQ(framesAfterDrawing(), 4);
+  EXPECT_EQ(rig.host.liveImages, 1);
+}
+
+TEST(Pictures, TakeTheDensestAlternateThatSuitsTheScreenAndExists) {
+  const struct {
+    double density;
+    std::set<std::string> missing;
+    std::string drawn;
+  } cases[] = {
+      {1.59, {}, "a.png"},
+      {1.6, {}, "a@2x.png"},
+      {3.59, {}, "a@2x.png"},
+      {3.6, {}, "a@2x~ipad.png"},
+      {4, {"a@2x~ipad.png"}, "a@2x.png"},
+      {4, {"a@2x~ipad.png", "a@2x.png"}, "a.png"},
+  };
+  for (const auto& row : cases) {
+    for (const bool isSlow : {false, true}) {
+      Rig rig{{.window = {320 * row.density, 480 * row.density}}};
+      rig.host.isMissing = [&](const std::string& file) { return row.missing.contains(file); };
+      rig.host.isSlow = isSlow;
+      addImage(rig, rig.engine.stage, "a.png");
+      EXPECT_EQ(rig.look().empty(), isSlow);
+      rig.host.isSlow = false;
+      EXPECT_THAT(rig.look(), ElementsAre(row.drawn));
+    }
+  }
+}
+
+TEST(Pictures, AMissingImageIsNotDrawnButTakesTouches) {
+  Rig rig;
+  rig.host.isMissing = [](const std::string&) { return true; };
+  auto& image = addImage(rig, rig.engine.stage, "a.png");
+  image.mask = {rig.engine.pictures.loadStencil("mask.png"), 7};
+  image.onTouch = engine::swallowTouch;
+  EXPECT_THAT(rig.look(), IsEmpty());
+  EXPECT_EQ(rig.engine.root.touchedAt({169, 244}), &image);
+  EXPECT_EQ(rig.engine.root.touchedAt({171, 244}), nullptr);
+}
+
+}  // namespace
+}  // namespace support

@@ -1,0 +1,83 @@
+#include "engine/house_ads.h"
+
+#include "support/matchers.h"
+#include "support/rig.h"
+
+namespace support {
+namespace {
+
+using engine::AdKind;
+
+struct HouseAds : testing::Test, Rig {
+  HouseAds() {
+    ads.start([this](const engine::AdEvent& event) { phases.emplace_back(event.phase); }, "app");
+  }
+
+  void load(AdKind kind) {
+    ads.load(kind, "unit");
+    wait(10ms);
+  }
+
+  std::vector<std::string> phases;
+  engine::HouseAds ads{engine,
+                       {.banner = "banner.png",
+                        .bannerHeight = 50,
+                        .poster = "poster.png",
+                        .posterArea = {0, 0, 320, 480},
+                        .aroundPoster = {},
+                        .close = {.id = "close", .normal = "close.png", .size = {80, 80}},
+                        .closeCentre = {272, 48}}};
+};
+
+TEST_F(HouseAds, ReportLaterAndFailToLoadWithoutAUnit) {
+  ads.load(AdKind::Banner, "");
+  ads.load(AdKind::FullScreen, "unit");
+  EXPECT_THAT(phases, IsEmpty());
+  EXPECT_FALSE(ads.isLoaded(AdKind::FullScreen));
+  wait(10ms);
+  EXPECT_THAT(phases, ElementsAre("init", "failed", "loaded"));
+  EXPECT_TRUE(ads.isLoaded(AdKind::FullScreen));
+  ads.show(AdKind::Banner);
+  EXPECT_THAT(look(), IsEmpty());
+}
+
+TEST_F(HouseAds, TheBannerStandsAtTheBottomOfTheScreenAndOutlastsBeingHidden) {
+  engine.resize(screen::tall);
+  engine.viewport.adoptWindowShape();
+  load(AdKind::Banner);
+  ads.show(AdKind::Banner);
+  ads.hide();
+  ads.hide();
+  EXPECT_THAT(look(), IsEmpty());
+  ads.show(AdKind::Banner);
+  ads.show(AdKind::Banner);
+  ASSERT_THAT(look(), ElementsAre("banner.png"));
+  EXPECT_EQ(host.frame[0].area, (Rect{0, 518, 320, 50}));
+}
+
+TEST_F(HouseAds, TheFullScreenOneTakesOverUntilClosedIsUsedUpAndNeverStacks) {
+  std::vector<Phase> beneath;
+  engine.stage.add<engine::Rectangle>(Rect{0, 0, 320, 480}, engine::Color{}).onTouch =
+      [&](const engine::Touch& touch) {
+        beneath.push_back(touch.phase);
+        return engine::Grip::Hold;
+      };
+  load(AdKind::FullScreen);
+  press({100, 100}, 1);
+  ads.show(AdKind::FullScreen);
+  EXPECT_FALSE(ads.isLoaded(AdKind::FullScreen));
+
+  load(AdKind::FullScreen);
+  ads.show(AdKind::FullScreen);
+  ads.hide();
+  move({110, 110}, 1);
+  tap({100, 100});
+  EXPECT_THAT(beneath, ElementsAre(Phase::Press, Phase::Cancel));
+
+  tap("close");
+  EXPECT_THAT(look(), ElementsAre("colour"));
+  EXPECT_EQ(phases.back(), "closed");
+}
+
+}  // namespace
+}  // namespace support

@@ -1,0 +1,63 @@
+// A host made of lists: it notes what would have been drawn, heard and opened.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/host.h"
+
+namespace support {
+
+struct Drawn {
+  std::string what;  // a file, a text, or "colour"
+  engine::Rect area;
+  double alpha = 1;
+};
+
+struct OpenPage {
+  std::string address;
+  engine::Rect place{};
+};
+
+class FakeHost : public engine::Canvas, public engine::Speaker, public engine::Browser {
+ public:
+  static constexpr engine::Time clipLength = std::chrono::milliseconds{150};
+
+  // How the machine behaves. Set these before anything is loaded.
+  std::function<bool(const std::string&)> isMissing = [](const std::string&) { return false; };
+  bool isSlow = false;  // textures stay Loading while this holds
+  bool hasSoundDevice = true;
+
+  // What has happened.
+  std::vector<Drawn> frame;
+  int framesDrawn = 0;
+  std::vector<std::string> heard;
+  int timesSilenced = 0;
+  std::vector<std::string> opened;
+  std::optional<OpenPage> page;
+  std::set<std::string> requested;
+  int liveImages = 0;
+  int liveClips = 0;
+
+  engine::Host host() { return {*this, *this, *this}; }
+
+  std::unique_ptr<engine::Texture> loadTexture(const std::string& file) override;
+  std::unique_ptr<engine::Stencil> loadStencil(const std::string& file) override;
+  void beginFrame(engine::Color /*background*/) override { frame.clear(); }
+  void clip(const engine::Rect& /*wholePixels*/) override {}
+  void draw(engine::Color color, const engine::Rect& area, double alpha) override;
+  void draw(const engine::Texture& texture, const engine::Rect& area, double alpha) override;
+  void draw(const engine::Text& text, const engine::Rect& centredIn, double alpha) override;
+  void endFrame() override { ++framesDrawn; }
+
+  std::unique_ptr<engine::Clip> loadClip(const std::string& file) override;
+  void silence() override { ++timesSilenced; }
+
+  void openOutside(const std::string& address) override { opened.push_back(address); }
+  std::unique_ptr<engine::Page> openInside(const std::string& address) override;
+};
+
+}  // namespace support
