@@ -1,0 +1,191 @@
+#include <set>
+
+#include "support/matchers.h"
+#include "support/player.h"
+
+namespace support {
+namespace {
+
+using testing::EndsWith;
+
+TEST(EveryLesson, PlaysFromLoadToTheSpokenWordAndLeavesNothingBehind) {
+  for (const brivano::LessonPair& pair : brivano::tablet) {
+    for (const std::string_view scene : {pair.escena, pair.escenad}) {
+      SCOPED_TRACE(scene);
+      const std::string word{pair.word};
+      Player child;
+      const Census atTheMenu = child.census();
+      child.open(scene);
+      child.waitForTiles();
+      child.spellWord();
+      child.waitForWord();
+
+      std::vector<std::string> expected(word.size(), "sonidoprograma/bubbles.caf");
+      expected.push_back("sonidobichos/" + word + ".wav");
+      for (const char letter : word)
+        expected.push_back(std::string{"sonidoletras/"} + letter + ".wav");
+      expected.push_back("nombres/" + word + "1.wav");
+      EXPECT_EQ(child.host.heard, expected);
+      EXPECT_THAT(child.look(), Contains("imagenes/" + word + ".jpg"));
+
+      child.leaveBy(id::forward);
+      if (const auto next = brivano::findLesson(child.scene())) {
+        EXPECT_EQ(next->level, brivano::findLesson(scene)->level);
+        child.waitForTiles();
+        child.leaveBy(id::home);
+      }
+      child.wait(10ms);
+      EXPECT_EQ(child.census(), atTheMenu);
+      EXPECT_EQ(child.engine.timers.size(), 0);
+    }
+  }
+}
+
+TEST(Lesson, KeepsItsTimesAtEveryLength) {
+  const struct {
+    std::vector<std::string_view> scenes;
+    Time lastBubble, pictureSound, unlock;  // after it is entered
+    Time reveal, naming, atRest;            // after the frame that finds the word complete
+  } timelines[] = {
+      {{"scene3", "scene43", "scene33"}, 900ms, 2100ms, 2800ms, 1200ms, 2500ms, 2900ms},
+      {{"scene4", "scene44"}, 1200ms, 2400ms, 3400ms, 1500ms, 3000ms, 3400ms},
+      {{"scene5", "scene55"}, 1500ms, 2700ms, 4000ms, 1800ms, 3500ms, 3900ms},
+      {{"scene6", "scene66"}, 1800ms, 3000ms, 4600ms, 2100ms, 4000ms, 4400ms},
+      {{"scene7", "scene77"}, 2100ms, 3300ms, 5200ms, 2400ms, 4500ms, 4900ms},
+  };
+  for (const auto& times : timelines) {
+    for (const std::string_view scene : times.scenes) {
+      SCOPED_TRACE(scene);
+      Player child{scene};
+      const auto untilHeard = [&](int sounds) {
+        return child.waitUntil([&] { return std::ssize(child.host.heard) == sounds; });
+      };
+      Time now = untilHeard(1);
+      EXPECT_EQ(now, 300ms);
+      EXPECT_EQ(now += untilHeard(child.letters()), times.lastBubble);
+      EXPECT_EQ(now += untilHeard(child.letters() + 1), times.pictureSound);
+      EXPECT_EQ(now += child.waitForTiles(), times.unlock);
+
+      child.spellWord();
+      child.wait(10ms);
+      now = child.waitUntil([&] { return child.tile(1).parent()->alpha == 0; });
+      EXPECT_EQ(now, times.reveal);
+      EXPECT_EQ(now += child.waitForWord(), times.naming);
+      EXPECT_EQ(now += child.waitUntil([&] { return child.engine.tweens.size() == 0; }),
+                times.atRest);
+      EXPECT_EQ(child.copy(child.letters()).toContent().shift.y, 425);
+    }
+  }
+}
+
+TEST(Lesson, ScattersTheTilesOverEightPlacesAndNeverTwoOnOne) {
+  using Places = std::set<std::pair<double, double>>;
+  Places ofFirstTile;
+  for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+    Player child{"scene7", {.window = screen::tall, .seed = seed}};
+    child.waitForTiles();
+    Places taken;
+    for (int i = 1; i <= 7; ++i) taken.emplace(child.tile(i).position.x, child.tile(i).position.y);
+    EXPECT_EQ(taken.size(), 7);
+    ofFirstTile.emplace(child.tile(1).position.x, child.tile(1).position.y);
+  }
+  EXPECT_EQ(ofFirstTile, (Places{{78, 184},
+                                 {148, 181},
+                                 {225, 183},
+                                 {112, 225},
+                                 {148, 270},
+                                 {183, 228},
+                                 {90, 282},
+                                 {212, 281}}));
+}
+
+TEST(Lesson, ShowsWhatBelongsToEachPhaseInItsOrder) {
+  Player child{"scene1", {.window = screen::tall}};
+  child.engine.scenes.change("scene43", 400ms);
+  child.lookAtLesson();
+  const auto lookAtLesson = [&] {  // leaves out the backdrop and what it hides
+    auto names = child.look();
+    names.erase(names.begin(), std::ranges::find(names, "colour") + 1);
+    return names;
+  };
+  EXPECT_THAT(lookAtLesson(), ElementsAre(EndsWith("fondo.png"), "letrasf/_p.png", "letrasf/_e.png",
+                                          "letrasf/_z.png"));
+
+  child.waitForTiles();
+  child.drop(child.tile(1), {160, 455});
+  child.drop(child.tile(2), child.slot(2).position);
+  EXPECT_THAT(lookAtLesson(),
+              ElementsAre(EndsWith("fondo.png"), EndsWith("nota1.png"), EndsWith("inicio.png"),
+                          "letrasf/_p.png", "letrasf/_z.png", "letrasv/z.png", "letrasv/e.png",
+                          banner, "letrasv/p.png"));
+
+  child.spellWord();
+  child.wait(10ms);
+  EXPECT_THAT(lookAtLesson(), ElementsAre(EndsWith("fondo.png"), "letrasv/e.png", "letrasv/p.png",
+                                          "letrasv/z.png"));
+
+  child.wait(5s);
+  EXPECT_THAT(lookAtLesson(),
+              ElementsAre("imagenes/pez.jpg", EndsWith("menu.png"), EndsWith("adelante.png"),
+                          "letrasv/p.png", "letrasv/e.png", "letrasv/z.png"));
+  EXPECT_EQ(engine::snapToPixels(child.host.frame[1].area), (Rect{0, 0, 320, 568}));
+}
+
+TEST(Lesson, FliesTheTilesAwayInTheOrderTheyLanded) {
+  Player child{"scene43"};
+  child.waitForTiles();
+  for (const int i : {3, 1, 2}) child.drop(child.tile(i), child.slot(i).position);
+  child.wait(20ms);
+  for (const int i : {3, 1, 2}) {
+    EXPECT_EQ(child.waitUntil([&] { return child.tile(i).position.y < 140; }), 150ms);
+  }
+  child.waitForWord();
+  EXPECT_THAT(child.tile(2).position,
+              testing::FieldsAre(testing::AllOf(testing::Ge(200), testing::Le(450)), -150));
+}
+
+TEST(Navigation, OnlyTheFirstPressCountsAndWaitsForItsClick) {
+  const struct {
+    std::string_view first, second;
+    bool reachesMenu;
+    Time crossFade;
+  } cases[] = {{id::menu, id::forward, true, 200ms}, {id::forward, id::menu, false, 400ms}};
+  for (const auto& [first, second, reachesMenu, crossFade] : cases) {
+    Player child{"scene4"};
+    child.waitForTiles();
+    child.spellWord();
+    child.waitForWord();
+    child.tap(first);
+    child.tap(second);
+    EXPECT_EQ(child.waitUntil([&] { return child.scene() != "scene4"; }), FakeHost::clipLength);
+    EXPECT_EQ(child.scene() == "scene1", reachesMenu);
+    EXPECT_EQ(child.waitUntil([&] { return !child.engine.scenes.isChanging(); }), crossFade);
+    EXPECT_EQ(child.timesHeard(click), 1);
+  }
+}
+
+TEST(Navigation, TheNoteButtonPlaysUntilTheExitSilencesIt) {
+  Player child{"scene4"};
+  child.tap(id::home);
+  child.tap(id::note);
+  EXPECT_THAT(child.host.heard, IsEmpty()) << "both are hidden during the fly-in";
+  child.waitForTiles();
+  child.tap(id::home);
+  EXPECT_THAT(child.look(), Not(Contains(banner)));
+  child.tap(id::note);
+  EXPECT_EQ(child.timesHeard("sonidobichos/gato.wav"), 2);
+  child.wait(FakeHost::clipLength);
+  EXPECT_EQ(child.host.timesSilenced, 1);
+}
+
+TEST(Navigation, HoldingTheHomeButtonDoesNotTakeTheBannerIntoTheMenu) {
+  Player child{"scene4"};
+  child.waitForTiles();
+  child.press(child.button(id::home).position);
+  child.wait(1s);
+  EXPECT_EQ(child.scene(), "scene1");
+  EXPECT_THAT(child.look(), Not(Contains(banner)));
+}
+
+}  // namespace
+}  // namespace support

@@ -1,0 +1,191 @@
+#include "app/settings.h"
+#include "support/matchers.h"
+#include "support/player.h"
+
+namespace support {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+void openWebView(Player& child) {
+  child.tap(shareTab);
+  child.wait(300ms);
+  child.tap(id::web);
+}
+
+TEST(Menu, SpreadsItsButtonsOverTallAndWideScreens) {
+  const struct {
+    Size window;
+    Point nursery, children;
+    double shareRowY;
+    Rect page;
+  } cases[] = {
+      {screen::exact, {220, 85}, {100, 370}, 455, {0, 0, 320, 432}},
+      {{320, 560}, {220, 65}, {100, 390}, 495, {0, 0, 320, 512}},
+      {screen::wide, {230, 85}, {90, 370}, 455, {0, 0, 360, 432}},
+  };
+  for (const auto& [window, nursery, children, shareRowY, page] : cases) {
+    Player child{brivano::menuScene, {.window = window}};
+    EXPECT_EQ(child.button(id::nursery).position, nursery);
+    EXPECT_EQ(child.button(id::children).position, children);
+    openWebView(child);
+    child.wait(500ms);
+    EXPECT_THAT(child.button(id::rate), IsAt(50, shareRowY));
+    EXPECT_THAT(child.button(id::mail), IsAt(100, shareRowY));
+    EXPECT_THAT(child.button(id::web), IsAt(150, shareRowY));
+    ASSERT_TRUE(child.host.page);
+    EXPECT_EQ(child.host.page->place, page);
+    child.look();
+    EXPECT_THAT(child.host.frame, Contains(testing::FieldsAre(
+                                      "Volver a la app", Rect{0, page.height, page.width, 48}, 1)));
+  }
+}
+
+TEST(Menu, OffersOneWordAtBothLevelsAndLeavesAtTheRelease) {
+  Player nursery;
+  Player children;
+  nursery.press({220, 85});
+  EXPECT_EQ(nursery.scene(), "scene1");
+  nursery.release({220, 85});
+  children.tap(id::children);
+  EXPECT_EQ(nursery.timesHeard(click), 1);
+  EXPECT_EQ(children.scene(), nursery.scene() + nursery.scene().back());
+}
+
+TEST(Menu, TheBlockerKeepsNearMissesOffTheChildrenButton) {
+  Player child;
+  child.tap({100, 435});
+  EXPECT_EQ(child.scene(), "scene1");
+  child.tap({100, 420});
+  EXPECT_NE(child.scene(), "scene1");
+}
+
+TEST(SharePanel, SlidesInButtonByButtonOnlyFromWhereTheTabShows) {
+  Player child;
+  child.tap({125, 145});
+  child.press(shareTab);
+  child.touch(Phase::Cancel, shareTab);
+  child.wait(300ms);
+  EXPECT_FALSE(child.shows(id::rate));
+
+  child.tap(shareTab);
+  for (const int clicks : {1, 2, 3}) {
+    EXPECT_EQ(child.waitUntil([&] { return child.timesHeard(click) == clicks; }), 100ms);
+  }
+  child.tap(shareTab);
+  child.wait(100ms);
+  EXPECT_THAT(child.button(id::web), IsAt(150, 530));
+  EXPECT_FALSE(child.shows(id::web));
+  EXPECT_EQ(child.timesHeard(click), 3);
+}
+
+TEST(SharePanel, OpensTheStoreAtThePressAndRatingAndMailAtTheRelease) {
+  Player child;
+  child.press({80, 165});  // where the buy button lies over the tab
+  EXPECT_THAT(child.host.opened,
+              ElementsAre("https://play.google.com/store/apps/details?id=com.oltesca.brivanoHD"));
+  child.release({80, 165});
+
+  child.host.opened.clear();
+  child.tap(shareTab);
+  child.wait(300ms);
+  child.tap(id::rate);
+  child.tap(id::mail);
+  EXPECT_THAT(
+      child.host.opened,
+      ElementsAre(AllOf(StartsWith("https://apps.apple.com/app/id"), HasSubstr("write-review")),
+                  AllOf(StartsWith("mailto:?subject=Brivano.%20Me%20encanta%20esta%20App%21&body="),
+                        HasSubstr("ni%C3%B1os"), HasSubstr("details%3Fid%3Dcom"))));
+}
+
+TEST(WebView, CoversTheMenuFollowsAResizeAndClosesAtThePressOfTheReturnButton) {
+  Player child;
+  openWebView(child);
+  child.wait(500ms);
+  ASSERT_TRUE(child.host.page);
+  EXPECT_EQ(child.host.page->address, brivano::settings::webPage);
+  child.tap(id::nursery);
+  EXPECT_EQ(child.scene(), "scene1");
+
+  child.engine.resize({1000, 960});
+  child.wait(10ms);
+  EXPECT_EQ(child.host.page->place, (Rect{180, 0, 640, 864}));
+
+  child.press(child.button(id::back).position);
+  EXPECT_FALSE(child.host.page);
+  child.wait(590ms);
+  child.tap(id::web);
+  EXPECT_FALSE(child.host.page) << "the return button is still sliding out";
+  child.wait(10ms);
+  EXPECT_FALSE(child.shows(id::back));
+  child.tap(id::web);
+  EXPECT_TRUE(child.host.page);
+}
+
+TEST(WebView, ReturningOnlyClicksAndBringsNoAdvertisement) {
+  Player child;
+  const Census before = child.census();
+  openWebView(child);
+  child.wait(500ms);
+  child.tap(id::back);
+  child.wait(1s);
+  EXPECT_EQ(child.timesHeard(click), 4);
+  EXPECT_EQ(child.census(), before);
+}
+
+TEST(WebView, ClosesWhenTheMenuIsLeft) {
+  // Without the blocker, the children button reaches into the strip below the page.
+  const auto noBlocker = [](FakeHost& host) {
+    host.isMissing = [](const std::string& file) { return file.ends_with("transparente.png"); };
+  };
+  Player child{brivano::menuScene, {.prepare = noBlocker}};
+  openWebView(child);
+  child.tap({10, 440});
+  ASSERT_NE(child.scene(), "scene1");
+  EXPECT_FALSE(child.host.page);
+
+  child.tap({150, 455});
+  EXPECT_FALSE(child.host.page) << "the fading menu's web button answered";
+  EXPECT_THAT(child.engine.overlay.children(), IsEmpty());
+}
+
+TEST(WebView, ALeftOverSlideOutDoesNotHideTheWayBack) {
+  Player child;
+  openWebView(child);
+  child.wait(500ms);
+  child.tap(id::back);
+  child.wait(50ms);
+  child.tap(id::back);
+  child.wait(550ms);
+  child.tap(id::web);
+  child.wait(100ms);
+  child.tap(id::web);
+  child.wait(1s);
+  EXPECT_THAT(child.button(id::back), IsAt(160, 456));
+  child.tap(id::back);
+  EXPECT_FALSE(child.host.page);
+
+  // Had the left-over slide-out ended, it would also have marked the open page as closed.
+  child.wait(100ms);
+  child.tap({150, 440});
+  EXPECT_FALSE(child.host.page);
+}
+
+TEST(WebView, StepsAsideForAnAdvertisement) {
+  Player child;
+  for (const auto& pair : std::span{brivano::tablet}.first(6)) child.open(pair.escena);
+  child.closeAdvertisement();
+  child.open(brivano::menuScene);
+  openWebView(child);
+  child.waitUntil([&] { return child.shows(id::closeAd); });
+  ASSERT_TRUE(child.host.page);
+  EXPECT_TRUE(child.host.page->place.isEmpty());
+  child.closeAdvertisement();
+  child.wait(10ms);
+  EXPECT_EQ(child.host.page->place, (Rect{0, 0, 320, 432}));
+}
+
+}  // namespace
+}  // namespace support

@@ -1,0 +1,112 @@
+#include <set>
+
+#include "support/matchers.h"
+#include "support/player.h"
+
+namespace support {
+namespace {
+
+using brivano::tablet;
+
+// Leaves the menu for a lesson, or a lesson for the menu.
+void moveOn(Player& child) {
+  if (child.scene() == brivano::menuScene) return child.leaveBy(id::nursery);
+  child.waitForTiles();
+  child.leaveBy(id::home);
+}
+
+void visitLessons(Player& child, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (child.scene() != brivano::menuScene) moveOn(child);
+    moveOn(child);
+  }
+}
+
+TEST(Rotation, EveryVisitConsumesOnePairAndTheLastOfACycleRefillsInOrder) {
+  Player child;
+  const auto& tablilla = child.app.shell().rotation.tablilla();
+  std::vector<std::vector<std::string>> cycles;
+  while (cycles.size() < 3) {
+    EXPECT_THAT(tablilla, testing::ElementsAreArray(tablet));
+    auto& lessons = cycles.emplace_back();
+    for (std::size_t left = tablet.size(); left > 0; --left) {
+      ASSERT_EQ(tablilla.size(), left);
+      moveOn(child);
+      if (child.scene() != brivano::menuScene) lessons.push_back(child.scene());
+    }
+    EXPECT_EQ(std::set(lessons.begin(), lessons.end()).size(), 19);
+  }
+  EXPECT_NE(cycles[0], cycles[1]);
+}
+
+TEST(Rotation, ALessonThatDrawsItselfLeadsOnToTheMenu) {
+  // Opened out of turn, a lesson is still in the rotation, and sooner or later draws itself.
+  bool hasHappened = false;
+  for (std::uint32_t seed = 1; seed < 500 && !hasHappened; ++seed) {
+    Player child{"scene33", {.seed = seed}};
+    child.waitForTiles();
+    child.spellWord();
+    child.waitForWord();
+    child.tap(id::forward);
+    child.wait(FakeHost::clipLength);
+    ASSERT_NE(child.scene(), "scene33");
+    hasHappened = child.scene() == brivano::menuScene;
+    if (!hasHappened) continue;
+    EXPECT_EQ(child.waitUntil([&] { return !child.engine.scenes.isChanging(); }), 400ms);
+    EXPECT_THAT(child.app.shell().rotation.tablilla(), Not(Contains(tablet[0])));
+  }
+  EXPECT_TRUE(hasHappened);
+}
+
+TEST(Score, WhileItStandsAt6000TheAdvertisementComesEveryThirtySeconds) {
+  Player child;
+  visitLessons(child, 5);
+  moveOn(child);
+  EXPECT_FALSE(child.shows(id::closeAd));
+  child.tap(id::nursery);
+  EXPECT_EQ(child.app.shell().situacion.puntos, 6000);
+  EXPECT_EQ(child.waitUntil([&] { return child.shows(id::closeAd); }), 10ms);
+
+  // Its timers outlive the lesson's exit, and it comes over the menu too.
+  child.closeAdvertisement();
+  child.waitForTiles();
+  child.leaveBy(id::home);
+  child.waitUntil([&] { return child.shows(id::closeAd); });
+  child.closeAdvertisement();
+  EXPECT_EQ(child.waitUntil([&] { return child.shows(id::closeAd); }), 30s);
+
+  moveOn(child);
+  child.wait(1min);
+  EXPECT_FALSE(child.shows(id::closeAd));
+}
+
+TEST(Score, StartsAgainAt12000WhetherOrNotAnAdvertisementIsDue) {
+  for (const bool isDue : {true, false}) {
+    Player child;
+    for (std::size_t visit = 1; visit <= 12; ++visit) {
+      child.closeAdvertisement();
+      if (visit == 12 && isDue) child.wait(30s);
+      child.open(tablet.at(visit).escena);
+    }
+    EXPECT_EQ(child.shows(id::closeAd), isDue);
+    EXPECT_EQ(child.app.shell().situacion.puntos, 0);
+  }
+}
+
+TEST(Publicidad, AFruitlessAttemptStillReloadsAfter15SecondsAndRearmsAfter30) {
+  Rig rig;
+  brivano::Publicidad publicidad{rig.engine};
+  publicidad.PantallaCompleta();  // before the client has started
+  rig.wait(14990ms);
+  EXPECT_EQ(rig.engine.timers.size(), 2);
+  rig.wait(20ms);
+  EXPECT_EQ(rig.engine.timers.size(), 1);
+  const Time untilShown = rig.waitUntil([&] {
+    publicidad.PantallaCompleta();
+    return rig.shows(id::closeAd);
+  });
+  EXPECT_EQ(untilShown, 14990ms);
+}
+
+}  // namespace
+}  // namespace support
