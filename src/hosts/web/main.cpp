@@ -1,0 +1,119 @@
+// The host for phones and tablets: the engine's interfaces, passed straight on to the page.
+#include "app/main.h"
+
+#include "app/config.h"
+#include "hosts/web/page.h"
+
+namespace web {
+namespace {
+
+using engine::Color;
+using engine::Rect;
+
+std::uint32_t packed(Color color) {
+  std::uint32_t all = 0;
+  for (const auto part : {color.red, color.green, color.blue, color.opacity})
+    all = all << 8U | part;
+  return all;
+}
+
+engine::Time fromSeconds(double seconds) {
+  return std::chrono::duration_cast<engine::Time>(std::chrono::duration<double>{seconds});
+}
+
+struct WebImage : engine::Texture, engine::Stencil {
+  explicit WebImage(const std::string& file) : id{page::loadImage(file.c_str())} {}
+  ~WebImage() override { page::freeImage(id); }
+
+  State state() const override { return static_cast<State>(page::imageState(id)); }
+  engine::Size size() const override { return {page::imageWidth(id), page::imageHeight(id)}; }
+  bool isSolid(int column, int row) const override { return page::isSolid(id, column, row); }
+
+  int id;
+};
+
+struct WebClip : engine::Clip {
+  explicit WebClip(const std::string& file) : id{page::loadSound(file.c_str())} {}
+  ~WebClip() override { page::freeSound(id); }
+
+  void play() override { page::playSound(id); }
+  engine::Time duration() const override { return fromSeconds(page::soundSeconds(id)); }
+
+  int id;
+};
+
+struct WebPage : engine::Page {
+  explicit WebPage(const std::string& address) { page::openWebView(address.c_str()); }
+  ~WebPage() override { page::closeWebView(); }
+
+  void place(const Rect& at) override { page::placeWebView(at.left, at.top, at.width, at.height); }
+};
+
+struct WebHost : engine::Canvas, engine::Speaker, engine::Browser {
+  std::unique_ptr<engine::Texture> loadTexture(const std::string& file) override {
+    return std::make_unique<WebImage>(file);
+  }
+  std::unique_ptr<engine::Stencil> loadStencil(const std::string& file) override {
+    return std::make_unique<WebImage>(file);
+  }
+
+  void beginFrame(Color background) override { page::beginFrame(packed(background)); }
+  void clip(const Rect& to) override { page::clip(to.left, to.top, to.width, to.height); }
+  void draw(Color color, const Rect& area, double alpha) override {
+    page::fill(packed(color), area.left, area.top, area.width, area.height, alpha);
+  }
+  void draw(const engine::Texture& texture, const Rect& area, double alpha) override {
+    const int image = static_cast<const WebImage&>(texture).id;
+    page::drawImage(image, area.left, area.top, area.width, area.height, alpha);
+  }
+  void draw(const engine::Text& text, const Rect& centredIn, double alpha) override {
+    const auto [x, y] = centredIn.centre();
+    page::drawText(text.words.c_str(), text.size, packed(text.color), x, y, alpha);
+  }
+  void endFrame() override {}  // the browser shows the canvas by itself
+
+  std::unique_ptr<engine::Clip> loadClip(const std::string& file) override {
+    return std::make_unique<WebClip>(file);
+  }
+  void silence() override { page::silence(); }
+
+  void openOutside(const std::string& address) override { page::openOutside(address.c_str()); }
+  std::unique_ptr<engine::Page> openInside(const std::string& address) override {
+    return std::make_unique<WebPage>(address);
+  }
+};
+
+}  // namespace
+
+struct Game {
+  Game(engine::Size window, std::uint32_t seed)
+      : engine{{host, host, host}, brivano::config::display, window, seed} {}
+
+  WebHost host;
+  engine::Engine engine;
+  brivano::App app{engine};
+};
+
+#define FOR_PAGE(name) __attribute__((export_name(#name))) name
+
+// The game lives as long as the page, which hands it back with every call.
+Game* FOR_PAGE(start)(double width, double height, std::uint32_t seed) {
+  return new Game{{width, height}, seed};
+}
+
+void FOR_PAGE(touch)(Game& game, int finger, engine::Phase phase, double x, double y) {
+  game.engine.touch(finger, phase, {x, y});
+}
+
+void FOR_PAGE(loseFocus)(Game& game) { game.engine.loseFocus(); }
+
+void FOR_PAGE(resize)(Game& game, double width, double height) {
+  game.engine.resize({width, height});
+}
+
+void FOR_PAGE(step)(Game& game, double seconds) {
+  game.engine.advance(fromSeconds(seconds));
+  game.engine.draw();
+}
+
+}  // namespace web

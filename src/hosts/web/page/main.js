@@ -1,0 +1,67 @@
+// Starts the WebAssembly module and drives it: here is a touch, this much time has passed.
+import { createCanvas } from './canvas.js';
+import { createPopups } from './popups.js';
+import { createSound } from './sound.js';
+
+// As engine::Phase.
+const phases = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3 };
+
+function readString(address) {
+  const bytes = new Uint8Array(app.memory.buffer, address);
+  return new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
+}
+
+const element = document.querySelector('canvas');
+const canvas = createCanvas(element, readString);
+const sound = createSound(readString);
+const popups = createPopups(element.parentElement, readString);
+
+const code = await (await fetch('brivano.wasm')).arrayBuffer();
+const { instance } = await WebAssembly.instantiate(code, {
+  page: { ...canvas.imports, ...sound.imports, ...popups.imports },
+  wasi_snapshot_preview1: {
+    proc_exit(status) {
+      throw new Error(`the app gave up with status ${status}`);
+    },
+  },
+});
+const app = instance.exports;
+app._initialize();
+canvas.fitToScreen();
+const game = app.start(element.width, element.height, Math.floor(Date.now() / 1000));
+
+function onPointer(event) {
+  const phase = phases[event.type];
+  const isSideButton = event.button > 0;
+  if (isSideButton && phase === phases.pointerdown) return;
+  if (phase === phases.pointerdown) element.setPointerCapture(event.pointerId);
+  if (phase !== phases.pointermove) sound.wake();
+  const [x, y] = [event.offsetX, event.offsetY].map((n) => n * devicePixelRatio);
+  app.touch(game, event.pointerId, phase, x, y);
+  if (phase >= phases.pointerup) popups.touchEnded(phase === phases.pointercancel);
+}
+
+for (const type of Object.keys(phases)) element.addEventListener(type, onPointer);
+element.addEventListener('touchend', sound.wake); // the only tap that older iPhones accept
+element.addEventListener('contextrestored', () => app.resize(game, element.width, element.height));
+for (const type of ['contextmenu', 'selectstart', 'touchmove', 'gesturestart']) {
+  addEventListener(type, (event) => event.preventDefault(), { passive: false });
+}
+addEventListener('blur', () => app.loseFocus(game));
+document.addEventListener('visibilitychange', () => {
+  app.loseFocus(game);
+  sound.follow(document.hidden);
+});
+
+// A hidden page gets no frames, and so stands still.
+let lastFrame;
+requestAnimationFrame(function step(now) {
+  requestAnimationFrame(step);
+  if (canvas.fitToScreen()) app.resize(game, element.width, element.height);
+  app.step(game, (now - (lastFrame ?? now)) / 1000);
+  lastFrame = now;
+});
+
+// The worker stores the whole app for use without a network, but the menu comes first.
+await canvas.allLoaded();
+navigator.serviceWorker?.register('service-worker.js').catch(() => {});
