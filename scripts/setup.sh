@@ -1,7 +1,7 @@
 # What ./run, ./test and CI share: the packages they need, and how a preset is built.
 # shellcheck shell=bash disable=SC2034
 
-bake_packages=(ca-certificates cmake ninja-build nodejs npm librsvg2-bin imagemagick sox)
+bake_packages=(ca-certificates cmake ninja-build nodejs npm librsvg2-bin imagemagick pngquant sox)
 desktop_packages=(g++ pkgconf libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libsndfile1-dev libwebkit2gtk-4.1-dev xdg-utils)
 test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool procps)

@@ -6,7 +6,6 @@ import { compose, readDrawing, render } from './svg.mjs';
 import { run } from './tools.mjs';
 
 const densities = { '': 1, '@2x': 2, '@2x~ipad': 4 };
-const palette = ['-strip', '-type', 'PaletteAlpha', '-define', 'png:color-type=3'];
 
 // About the drawings in art/programa. The rest are PNG files in all three densities.
 const opaque = ['fmain', 'btweet'];
@@ -39,8 +38,7 @@ function recipe(file, drawing, density) {
   async function make() {
     const png = await render(drawing, density);
     // Every lesson loads the background. It has few colours, and a palette decodes far faster.
-    if (file.includes('/fondo'))
-      return run('convert', ['png:-', ...palette, 'png:-'], { input: png });
+    if (file.includes('/fondo')) return run('pngquant', ['--nofs', '-'], { input: png });
     if (file.endsWith('.png')) return png;
     const quality = density < 4 ? 90 : 80;
     return run('convert', ['png:-', '-strip', '-quality', quality, 'jpg:-'], { input: png });

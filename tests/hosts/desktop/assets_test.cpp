@@ -55,6 +55,15 @@ TEST(Assets, LettersKeepToTheMiddleSoThatNeighboursDoNotCoverThem) {
   }
 }
 
+TEST(Assets, TheBackgroundLetsTheBackdropShowThrough) {
+  for (const char* file : {"fondo.png", "fondo@2x.png", "fondo@2x~ipad.png"}) {
+    desktop::Bitmap bitmap;
+    ASSERT_TRUE(bitmap.read(assets / "imagenes/programa" / file));
+    EXPECT_FALSE(bitmap.isOpaque);
+    EXPECT_LT(desktop::alphaOf(std::ranges::max(bitmap.pixels)), 128) << file;
+  }
+}
+
 TEST(SdlSpeaker, KeepsTimeWithoutADeviceAndIsSilentForWhatIsNoSound) {
   for (const char* driver : {"dummy", "none-such"}) {
     SDL_setenv("SDL_AUDIODRIVER", driver, SDL_TRUE);
