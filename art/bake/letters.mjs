@@ -3,7 +3,16 @@ import { render } from './svg.mjs';
 import { run } from './tools.mjs';
 
 // A bright fill, a dark line and a white rim: one of the three stands out on any background.
-const fills = ['#ffd84d', '#6fd8f5', '#ff9ec4', '#a6e86b', '#ffab5e', '#cdb0ff', '#7ff0cf'];
+// Letters that children confuse (b, d, p, q; a, o; i, l; m, n, u) never share a fill.
+const fills = {
+  ahvx: '#ffd84d',
+  efmq: '#6fd8f5',
+  blowy: '#ff9ec4',
+  dru: '#a6e86b',
+  gipz: '#ffab5e',
+  jns: '#cdb0ff',
+  ckt: '#7ff0cf',
+};
 const ink = '#2b2d5c';
 const line = 1.3;
 const rim = 2.8;
@@ -36,7 +45,7 @@ async function typeset(character, { width, fontSize, baseline }) {
 }
 
 export async function drawLetter(letter) {
-  const fill = fills[(letter.charCodeAt(0) - 'a'.charCodeAt(0)) % fills.length];
+  const [, fill] = Object.entries(fills).find(([letters]) => letters.includes(letter));
   const solid = (set) => set('#fff', rim) + set(ink, line) + set(fill);
   const hollow = (set) =>
     `<mask id="hollow-${letter}">${set('#fff', rim)}${set('#000', line / 2)}</mask>
