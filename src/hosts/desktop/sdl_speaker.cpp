@@ -20,11 +20,20 @@ constexpr int voices = 16;
 
 using Samples = std::vector<Sint16>;
 
+// The reader would make the best of it, and half a word would be spoken.
+bool isCutShort(SNDFILE& sound, const std::filesystem::path& file) {
+  SF_CHUNK_INFO data{.id = "data", .id_size = 4, .datalen = 0, .data = nullptr};
+  if (const auto* chunk = sf_get_chunk_iterator(&sound, &data)) sf_get_chunk_size(chunk, &data);
+  std::error_code unreadable;
+  return data.datalen > file_size(file, unreadable);
+}
+
 // Through libsndfile, because the mixer cannot read CAF.
 Samples readSound(const std::filesystem::path& file) {
   SF_INFO info{};
   const Owned<SNDFILE, sf_close> sound{sf_open(file.c_str(), SFM_READ, &info)};
-  if (!sound || info.samplerate != sampleRate || info.channels != channels) return {};
+  if (!sound || isCutShort(*sound, file)) return {};
+  if (info.samplerate != sampleRate || info.channels != channels) return {};
   Samples samples(static_cast<std::size_t>(info.frames));
   if (sf_read_short(sound.get(), samples.data(), info.frames) != info.frames) return {};
   return samples;

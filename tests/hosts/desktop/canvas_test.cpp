@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include "hosts/desktop/sdl_speaker.h"
 #include "support/matchers.h"
 #include "support/offscreen.h"
 #include "support/rig.h"
@@ -100,13 +101,19 @@ TEST_F(SdlCanvas, WritesALabelInItsColour) {
   EXPECT_THAT(at(130, 110), Is(sky));
 }
 
-TEST_F(SdlCanvas, LeavesOutFilesThatAreCutShort) {
-  for (const std::filesystem::path file : {"imagenes/oso.jpg", "letrasv/a.png"}) {
+TEST_F(SdlCanvas, LeavesOutFilesThatAreCutShortAndSoDoesTheSpeaker) {
+  const auto halfOf = [this](const std::filesystem::path& file) {
     const auto damaged = folder / file.filename();
     copy(BRIVANO_ASSETS / file, damaged);
     resize_file(damaged, file_size(damaged) / 2);
-    EXPECT_EQ(offscreen.canvas.loadTexture(file.filename())->state(),
-              engine::Texture::State::Failed);
+    return file.filename();
+  };
+  for (const char* file : {"imagenes/oso.jpg", "letrasv/a.png"}) {
+    EXPECT_EQ(offscreen.canvas.loadTexture(halfOf(file))->state(), engine::Texture::State::Failed);
+  }
+  desktop::SdlSpeaker speaker{folder};
+  for (const char* file : {"nombres/oso1.wav", "sonidoprograma/error.caf"}) {
+    EXPECT_EQ(speaker.loadClip(halfOf(file))->duration(), 0ms) << file;
   }
 }
 
