@@ -34,7 +34,7 @@ TEST(Rotation, EveryVisitConsumesOnePairAndTheLastOfACycleRefillsInOrder) {
       moveOn(child);
       if (child.scene() != brivano::menuScene) lessons.push_back(child.scene());
     }
-    EXPECT_EQ(std::set(lessons.begin(), lessons.end()).size(), 19);
+    EXPECT_EQ(std::set(lessons.begin(), lessons.end()).size(), lessons.size());
   }
   EXPECT_NE(cycles[0], cycles[1]);
 }
