@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
   const Window parent = argc == 3 ? std::strtoul(argv[1], nullptr, 10) : 0;
   if (parent == 0 || !isWebAddress(argv[2])) return EXIT_FAILURE;
   g_setenv("GDK_BACKEND", "x11", TRUE);
-  g_setenv("GDK_SCALE", "1", TRUE);  // the rectangles are in pixels
+  g_setenv("GDK_SCALE", "1", TRUE);               // the rectangles are in pixels
+  g_setenv("GSETTINGS_BACKEND", "memory", TRUE);  // or a file is written in the home folder
   if (!gtk_init_check(nullptr, nullptr)) return EXIT_FAILURE;
 
   GtkWidget* popup = gtk_window_new(GTK_WINDOW_POPUP);
