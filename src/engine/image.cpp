@@ -1,5 +1,6 @@
 #include "engine/image.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -10,8 +11,9 @@ Image::Image(Pictures& pictures, const std::string& file, Size size)
 Image::Image(Pictures& pictures, const std::string& file)
     : picture_{pictures.loadWithoutAlternates(file)} {}
 
-void Image::stretchTo(Size target) {
-  scale = {target.width / size().width, target.height / size().height};
+void Image::cover(Size area) {
+  const double factor = std::max(area.width / size().width, area.height / size().height);
+  scale = {factor, factor};
 }
 
 void Image::paint(const Painter& painter) {

@@ -22,7 +22,9 @@ class Image : public DisplayObject {
   Size size() const { return size_ ? *size_ : picture_.pixels(); }
   Rect bounds() const { return Rect::around({}, size()); }
 
-  void stretchTo(Size target);
+  // Scales it evenly, as little as it takes to cover `area` when centred on it. What lies beyond
+  // is cut off by the edges of the screen.
+  void cover(Size area);
 
   void paint(const Painter& painter) override;
   DisplayObject* touchedAt(Point point) override;

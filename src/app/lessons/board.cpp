@@ -24,10 +24,11 @@ constexpr auto backdropColors = std::to_array<Color>({
     {176, 23, 20},
 });
 
-Image& addFullScreen(Engine& engine, Group& group, const std::string& file, Size size) {
+// A picture keeps its shape on any screen: one of other proportions cuts off its edges instead.
+Image& addCoveringScreen(Engine& engine, Group& group, const std::string& file, Size size) {
   auto& image = group.add<Image>(engine.pictures, file, size);
   image.position = config::content.centre();
-  image.stretchTo(engine.viewport.visibleArea().size());
+  image.cover(engine.viewport.visibleArea().size());
   return image;
 }
 
@@ -62,9 +63,9 @@ Board::Board(Engine& engine, const Esquema& esquema, const Layout& layout)
       tileGroup{group.add<Group>()},
       endingRow{group.add<Group>()},
       backdrop{group.add<engine::Rectangle>(backdropArea, engine.random.oneOf(backdropColors))},
-      background{addFullScreen(engine, group, "imagenes/programa/fondo.png", {384, 512})},
+      background{addCoveringScreen(engine, group, "imagenes/programa/fondo.png", {384, 512})},
       noteAndHome{addNoteAndHome(engine, group)},
-      picture{addFullScreen(engine, group, esquema.imagen, {420, 610})},
+      picture{addCoveringScreen(engine, group, esquema.imagen, {420, 610})},
       menuAndForward{addMenuAndForward(engine, group)},
       slotRow{group.add<Group>()},
       dragGroup{engine.stage.add<Group>()},

@@ -110,6 +110,9 @@ TEST(Lesson, ShowsWhatBelongsToEachPhaseInItsOrder) {
   };
   EXPECT_THAT(lookAtLesson(), ElementsAre(EndsWith("fondo.png"), "letrasf/_p.png", "letrasf/_e.png",
                                           "letrasf/_z.png"));
+  const auto background =
+      std::ranges::find(child.host.frame, "imagenes/programa/fondo.png", &Drawn::what);
+  EXPECT_THAT(background->area, CoversAtItsOwnShape(Rect{0, 0, 320, 568}, Size{384, 512}));
 
   child.waitForTiles();
   child.drop(child.tile(1), {160, 455});
@@ -128,7 +131,7 @@ TEST(Lesson, ShowsWhatBelongsToEachPhaseInItsOrder) {
   EXPECT_THAT(lookAtLesson(),
               ElementsAre("imagenes/pez.jpg", EndsWith("menu.png"), EndsWith("adelante.png"),
                           "letrasv/p.png", "letrasv/e.png", "letrasv/z.png"));
-  EXPECT_EQ(engine::snapToPixels(child.host.frame[1].area), (Rect{0, 0, 320, 568}));
+  EXPECT_THAT(child.host.frame[1].area, CoversAtItsOwnShape(Rect{0, 0, 320, 568}, Size{420, 610}));
 }
 
 TEST(Lesson, FliesTheTilesAwayInTheOrderTheyLanded) {
