@@ -90,6 +90,8 @@ class Rectangle : public DisplayObject {
  public:
   Rectangle(const Rect& area, Color color);
 
+  Color color() const { return color_; }
+
   void paint(const Painter& painter) override;
   DisplayObject* touchedAt(Point point) override;
 

@@ -17,8 +17,8 @@ Engine::Engine(const Host& host, const DisplayConfig& config, Size window, std::
       random{seed},
       audio{host.speaker, now_},
       popups{host.browser, overlay, viewport},
-      canvas_{host.canvas},
-      background_{config.background} {}
+      background{config.background},
+      canvas_{host.canvas} {}
 
 void Engine::resize(Size window) {
   viewport.resize(window);
@@ -36,7 +36,10 @@ void Engine::advance(Time elapsed) {
 
 void Engine::draw() {
   root.paint(Painter{next_, viewport});
-  if (std::exchange(mustRedraw_, false) || next_ != shown_) show(next_, background_, canvas_);
+  if (std::exchange(mustRedraw_, false) || next_ != shown_ || background != shownBackground_) {
+    show(next_, background, canvas_);
+  }
+  shownBackground_ = background;
   std::swap(shown_, next_);
   next_.clear();
 }

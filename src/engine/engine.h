@@ -48,9 +48,13 @@ class Engine {
   Popups popups;
   Scenes scenes{views, tweens, viewport};
 
+  // Fills the window before anything is drawn, so it is also the colour of the bars beside a
+  // visible area that the window is too wide for. A scene sets what it has at its edges.
+  Color background;
+
  private:
   Canvas& canvas_;
-  Color background_;
+  Color shownBackground_;
   Frame shown_;
   Frame next_;
   bool mustRedraw_ = true;

@@ -33,6 +33,7 @@ class FakeHost : public engine::Canvas, public engine::Speaker, public engine::B
 
   // What has happened.
   std::vector<Drawn> frame;
+  engine::Color background;
   int framesDrawn = 0;
   std::vector<std::string> heard;
   int timesSilenced = 0;
@@ -46,7 +47,10 @@ class FakeHost : public engine::Canvas, public engine::Speaker, public engine::B
 
   std::unique_ptr<engine::Texture> loadTexture(const std::string& file) override;
   std::unique_ptr<engine::Stencil> loadStencil(const std::string& file) override;
-  void beginFrame(engine::Color /*background*/) override { frame.clear(); }
+  void beginFrame(engine::Color color) override {
+    frame.clear();
+    background = color;
+  }
   void clip(const engine::Rect& /*wholePixels*/) override {}
   void draw(engine::Color color, const engine::Rect& area, double alpha) override;
   void draw(const engine::Texture& texture, const engine::Rect& area, double alpha) override;

@@ -71,6 +71,7 @@ Board::Board(Engine& engine, const Esquema& esquema, const Layout& layout)
       dragGroup{engine.stage.add<Group>()},
       pictureSound{engine.audio.load(esquema.sonidono)},
       wordSound{engine.audio.load(esquema.sonido)} {
+  engine.background = backdrop.color();  // for the bars beside a window that is too wide
   noteAndHome.hide();
   menuAndForward.hide();
   picture.alpha = 0;

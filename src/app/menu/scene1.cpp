@@ -22,6 +22,7 @@ void Menu::addLevels() {
   engine::Pictures& pictures = shell_.engine.pictures;
   levels_.add<Image>(pictures, "imagenes/programa/fmain.jpg", Size{420, 610}).position =
       config::content.centre();
+  shell_.engine.background = config::sky;  // the picture's sky, which runs on past its edges
 
   // The buttons move apart by half of whatever room the screen adds.
   const Rect& screen = shell_.engine.viewport.visibleArea();

@@ -134,6 +134,23 @@ TEST(Lesson, ShowsWhatBelongsToEachPhaseInItsOrder) {
   EXPECT_THAT(child.host.frame[1].area, CoversAtItsOwnShape(Rect{0, 0, 320, 568}, Size{420, 610}));
 }
 
+TEST(Lesson, LetsItsBackdropColourTheBarsBesideAWindowTooWideForIt) {
+  Player child{"scene1", {.window = {640, 480}}};
+  child.look();
+  EXPECT_EQ(child.host.background, brivano::config::sky);
+  child.open("scene4");
+  child.look();
+  const auto objects = child.objects();
+  const auto isBackdrop = [](auto* object) { return dynamic_cast<engine::Rectangle*>(object); };
+  const auto* backdrop =
+      dynamic_cast<engine::Rectangle*>(*std::ranges::find_if(objects, isBackdrop));
+  EXPECT_EQ(child.host.background, backdrop->color());
+  child.waitForTiles();
+  child.leaveBy(id::home);
+  child.look();
+  EXPECT_EQ(child.host.background, brivano::config::sky);
+}
+
 TEST(Lesson, FliesTheTilesAwayInTheOrderTheyLanded) {
   Player child{"scene43"};
   child.waitForTiles();
