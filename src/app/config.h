@@ -9,6 +9,10 @@ namespace brivano::config {
 
 inline constexpr engine::Rect content{0, 0, 320, 480};
 
+// The visible area is never wider than this. Art that spans the screen is drawn this wide at its
+// own proportions, and a narrower screen cuts off its plain ends.
+inline constexpr double widestScreen = content.height * 3 / 4;
+
 inline constexpr auto alternates =
     std::to_array<engine::Alternate>({{"@2x", 1.6}, {"@2x~ipad", 3.6}});
 
@@ -16,7 +20,7 @@ inline constexpr auto alternates =
 inline constexpr engine::Color sky{158, 220, 247};
 
 inline constexpr engine::DisplayConfig display{.content = content.size(),
-                                               .widestAspect = 3.0 / 4,
+                                               .widestAspect = widestScreen / content.height,
                                                .alternates = alternates,
                                                .background = sky};
 

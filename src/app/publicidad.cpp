@@ -15,7 +15,7 @@ constexpr Time rearmDelay = 30s;
 
 engine::AdArtwork artwork() {
   return {.banner = "imagenes/programa/anuncio.png",
-          .bannerHeight = 50,
+          .bannerSize = {config::widestScreen, 50},
           .poster = "imagenes/programa/pantallaCompleta.png",
           .posterArea = config::content,
           .aroundPoster = {255, 243, 214},

@@ -48,7 +48,7 @@ void HouseAds::hide() {
 void HouseAds::showBanner() {
   hide();
   const Rect& screen = engine_.viewport.visibleArea();
-  const Size size{screen.width, artwork_.bannerHeight};
+  const Size size = artwork_.bannerSize;
   auto& banner = engine_.stage.add<Image>(engine_.pictures, artwork_.banner, size);
   banner.position = {screen.centre().x, screen.bottom() - size.height / 2};
   banner_ = Ref{banner};

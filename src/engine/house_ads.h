@@ -19,7 +19,7 @@ struct AdEvent {
 
 struct AdArtwork {
   std::string banner;
-  double bannerHeight = 0;  // it is as wide as the screen
+  Size bannerSize;  // centred at the foot of the screen, at least as wide
   std::string poster;
   Rect posterArea;
   Color aroundPoster;

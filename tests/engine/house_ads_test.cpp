@@ -21,7 +21,7 @@ struct HouseAds : testing::Test, Rig {
   std::vector<std::string> phases;
   engine::HouseAds ads{engine,
                        {.banner = "banner.png",
-                        .bannerHeight = 50,
+                        .bannerSize = {360, 50},
                         .poster = "poster.png",
                         .posterArea = {0, 0, 320, 480},
                         .aroundPoster = {},
@@ -52,7 +52,7 @@ TEST_F(HouseAds, TheBannerStandsAtTheBottomOfTheScreenAndOutlastsBeingHidden) {
   ads.show(AdKind::Banner);
   ads.show(AdKind::Banner);
   ASSERT_THAT(look(), ElementsAre("banner.png"));
-  EXPECT_EQ(host.frame[0].area, (Rect{0, 518, 320, 50}));
+  EXPECT_EQ(host.frame[0].area, (Rect{-20, 518, 360, 50}));  // a narrow screen cuts its ends
 }
 
 TEST_F(HouseAds, TheFullScreenOneTakesOverUntilClosedIsUsedUpAndNeverStacks) {

@@ -44,7 +44,8 @@ Button& SharePanel::addShareButton(Group& view, const std::string& id, double x)
 }
 
 Button& SharePanel::addReturnButton(Group& view) {
-  const Rect area{screen_.left, returnBarHiddenY, screen_.width, returnBarHeight};
+  const Rect area{config::content.centre().x - config::widestScreen / 2, returnBarHiddenY,
+                  config::widestScreen, returnBarHeight};
   const ButtonLook look{.id = "volver",
                         .normal = "imagenes/programa/btweet.jpg",
                         .size = area.size(),

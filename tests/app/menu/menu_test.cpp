@@ -38,8 +38,9 @@ TEST(Menu, SpreadsItsButtonsOverTallAndWideScreens) {
     ASSERT_TRUE(child.host.page);
     EXPECT_EQ(child.host.page->place, page);
     child.look();
-    EXPECT_THAT(child.host.frame, Contains(testing::FieldsAre(
-                                      "Volver a la app", Rect{0, page.height, page.width, 48}, 1)));
+    // The bar's art is as wide as the widest screen, and a narrower one cuts off its ends.
+    const Rect bar{(page.width - 360) / 2, page.height, 360, 48};
+    EXPECT_THAT(child.host.frame, Contains(testing::FieldsAre("Volver a la app", bar, 1)));
   }
 }
 
