@@ -45,7 +45,8 @@ for (const type of Object.keys(phases)) element.addEventListener(type, onPointer
 element.addEventListener('touchend', sound.wake); // the only tap that older iPhones accept
 element.addEventListener('contextrestored', () => app.resize(game, element.width, element.height));
 for (const type of ['contextmenu', 'selectstart', 'touchmove', 'gesturestart']) {
-  addEventListener(type, (event) => event.preventDefault(), { passive: false });
+  // A touch that is already scrolling cannot be held back, and saying so only fills the console.
+  addEventListener(type, (event) => event.cancelable && event.preventDefault(), { passive: false });
 }
 addEventListener('blur', () => app.loseFocus(game));
 document.addEventListener('visibilitychange', () => {
