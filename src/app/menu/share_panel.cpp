@@ -90,8 +90,9 @@ void SharePanel::toggle() {
 }
 
 void SharePanel::rate() {
-  engine_.popups.showRatePrompt(
-      {.iosId = settings::iosStoreId, .androidStores = settings::androidStores});
+  engine_.popups.showRatePrompt({.iosId = settings::iosStoreId,
+                                 .androidPackage = settings::androidPackage,
+                                 .androidStores = settings::androidStores});
 }
 
 void SharePanel::mail() {

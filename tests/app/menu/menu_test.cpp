@@ -95,9 +95,32 @@ TEST(SharePanel, OpensTheStoreAtThePressAndRatingAndMailAtTheRelease) {
   child.tap(id::mail);
   EXPECT_THAT(
       child.host.opened,
-      ElementsAre(AllOf(StartsWith("https://apps.apple.com/app/id"), HasSubstr("write-review")),
+      ElementsAre("https://play.google.com/store/apps/details?id=com.oltesca.brivano",
                   AllOf(StartsWith("mailto:?subject=Brivano.%20Me%20encanta%20esta%20App%21&body="),
                         HasSubstr("ni%C3%B1os"), HasSubstr("details%3Fid%3Dcom"))));
+}
+
+// The ad-free edition is not in the App Store.
+TEST(SharePanel, OpensOnlyTheStoreOfTheDevicesOwnSystem) {
+  using engine::System;
+  constexpr std::string_view play = "https://play.google.com/store/apps/details?id=com.oltesca.";
+  const struct {
+    System system;
+    std::vector<std::string> opened;
+  } cases[] = {
+      {System::Ios, {"https://apps.apple.com/app/id0000000000?action=write-review"}},
+      {System::Android, {std::string{play} + "brivanoHD", std::string{play} + "brivano"}},
+      {System::Other, {std::string{play} + "brivanoHD", std::string{play} + "brivano"}},
+  };
+  for (const auto& [system, opened] : cases) {
+    Player child;
+    child.host.runsOn = system;
+    child.tap({80, 165});
+    child.tap(shareTab);
+    child.wait(300ms);
+    child.tap(id::rate);
+    EXPECT_EQ(child.host.opened, opened) << static_cast<int>(system);
+  }
 }
 
 TEST(WebView, CoversTheMenuFollowsAResizeAndClosesAtThePressOfTheReturnButton) {
