@@ -74,11 +74,13 @@ void SharePanel::addBuyButton(Group& view) {
   view.add<Button>(engine_.pictures, look, area.centre()).onPress = [this] { comprar(); };
 }
 
-// The buttons arrive one after the other, each with a click, and leave together.
+// The buttons arrive one after the other, each with a click, and leave together. A slide still
+// under way would outlast a quick second tap and leave the row half in, half out.
 void SharePanel::toggle() {
   isShown_ = !isShown_;
   Time arrival{};
   for (Button* button : {&pollastre_, &pollastre1_, &pollastre2_}) {
+    engine_.tweens.cancelAllOf(*button);
     if (isShown_) {
       arrival += slideStep;
       engine_.tweens.to(*button, {.y = screen_.bottom() - shareButtonSize.height / 2, .alpha = 1},

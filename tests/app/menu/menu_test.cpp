@@ -81,6 +81,24 @@ TEST(SharePanel, SlidesInButtonByButtonOnlyFromWhereTheTabShows) {
   EXPECT_EQ(child.timesHeard(click), 3);
 }
 
+TEST(SharePanel, IsWhollyInOrWhollyOutHoweverQuicklyTheTabIsTapped) {
+  for (const Time gap : {10ms, 30ms, 50ms, 150ms, 250ms}) {
+    Player child;
+    const auto alphas = [&child] {
+      return std::vector{child.button(id::rate).alpha, child.button(id::mail).alpha,
+                         child.button(id::web).alpha};
+    };
+    child.tap(shareTab);
+    child.wait(gap);
+    child.tap(shareTab);
+    child.wait(300ms);
+    EXPECT_THAT(alphas(), ElementsAre(0, 0, 0)) << "a second tap after " << gap / 1ms << " ms";
+    child.tap(shareTab);
+    child.wait(300ms);
+    EXPECT_THAT(alphas(), ElementsAre(1, 1, 1)) << "a third tap after " << gap / 1ms << " ms";
+  }
+}
+
 TEST(SharePanel, OpensTheStoreAtThePressAndRatingAndMailAtTheRelease) {
   Player child;
   child.press({80, 165});  // where the buy button lies over the tab
