@@ -109,11 +109,15 @@ void SharePanel::openWebView() {
 
   // A slide-out left over from a second press would end by hiding the only way back.
   engine_.tweens.cancelAllOf(returnButton_);
+  isReturnComing_ = true;
   engine_.tweens.to(returnButton_, {.y = screen_.bottom() - returnBarHeight / 2, .alpha = 1},
-                    {.time = 500ms});
+                    {.time = 500ms, .onComplete = [this] { isReturnComing_ = false; }});
 }
 
+// On a tall screen the return button comes in over the share row, where a quick second tap of the
+// web button would close the page that the first one opened.
 void SharePanel::returnToApp() {
+  if (isReturnComing_) return;
   engine_.audio.play(sboton_);
   closeWebView();
   const auto putAway = [this] {

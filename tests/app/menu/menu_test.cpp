@@ -208,6 +208,27 @@ TEST(WebView, ALeftOverSlideOutDoesNotHideTheWayBack) {
   EXPECT_FALSE(child.host.page);
 }
 
+// On tall screens the return button's hidden place reaches into the share row.
+TEST(WebView, ADoubleTapOnTheWebButtonLeavesItOpen) {
+  for (const Size window : {Size{390, 844}, Size{320, 746}}) {
+    for (const Time gap : {10ms, 100ms}) {
+      Player child{brivano::menuScene, {.window = window}};
+      openWebView(child);
+      child.wait(500ms);
+      child.tap(id::back);
+      child.wait(610ms);
+      const Point lowerPart{150, child.engine.viewport.visibleArea().bottom() - 5};
+      child.tap(lowerPart);
+      child.wait(gap);
+      child.tap(lowerPart);
+      EXPECT_TRUE(child.host.page) << window.height << " high, " << gap / 1ms << " ms apart";
+      child.wait(500ms);
+      child.tap(id::back);
+      EXPECT_FALSE(child.host.page) << window.height << " high, " << gap / 1ms << " ms apart";
+    }
+  }
+}
+
 TEST(WebView, StepsAsideForAnAdvertisement) {
   Player child;
   for (const auto& pair : std::span{brivano::tablet}.first(6)) child.open(pair.escena);
