@@ -75,8 +75,12 @@ class Page : public Interface {
   virtual void place(const Rect& wholePixels) = 0;  // an empty rectangle hides it
 };
 
+// A phone's system has a store of its own.
+enum class System { Ios, Android, Other };
+
 class Browser : public Interface {
  public:
+  virtual System system() const = 0;
   virtual void openOutside(const std::string& address) = 0;
   virtual std::unique_ptr<Page> openInside(const std::string& address) = 0;
 };

@@ -41,11 +41,15 @@ void Popups::showRatePrompt(const StoreListing& listing) {
   openListing(listing, "?action=write-review");
 }
 
+// A device opens only the store of its own system. An Android store's web page serves every other
+// machine too, and on an Android phone the store's own app takes the page over.
 void Popups::openListing(const StoreListing& listing, std::string_view iosQuery) {
-  if (!listing.iosId.empty()) {
+  if (browser_.system() == System::Ios) {
+    if (listing.iosId.empty()) return;
     return browser_.openOutside("https://apps.apple.com/app/id" + percentEncoded(listing.iosId) +
                                 std::string{iosQuery});
   }
+  if (listing.androidPackage.empty()) return;
   for (const std::string_view store : listing.androidStores) {
     if (const std::string address = androidStoreAddress(store); !address.empty()) {
       return browser_.openOutside(address + percentEncoded(listing.androidPackage));

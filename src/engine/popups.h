@@ -12,6 +12,7 @@
 
 namespace engine {
 
+// An app as each store knows it. What is left empty is not in that store.
 struct StoreListing {
   std::string_view iosId{};
   std::string_view androidPackage{};

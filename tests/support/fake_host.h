@@ -30,6 +30,7 @@ class FakeHost : public engine::Canvas, public engine::Speaker, public engine::B
   std::function<bool(const std::string&)> isMissing = [](const std::string&) { return false; };
   bool isSlow = false;  // textures stay Loading while this holds
   bool hasSoundDevice = true;
+  engine::System runsOn = engine::System::Other;
 
   // What has happened.
   std::vector<Drawn> frame;
@@ -60,6 +61,7 @@ class FakeHost : public engine::Canvas, public engine::Speaker, public engine::B
   std::unique_ptr<engine::Clip> loadClip(const std::string& file) override;
   void silence() override { ++timesSilenced; }
 
+  engine::System system() const override { return runsOn; }
   void openOutside(const std::string& address) override { opened.push_back(address); }
   std::unique_ptr<engine::Page> openInside(const std::string& address) override;
 };

@@ -2,11 +2,11 @@
 
 namespace brivano {
 
-// A parked tile is known only by standing exactly below its slot.
 void Hints::onPress(const Tile& tile) {
   for (Slot& slot : slots_) {
-    if (slot.pillado == HintState::Reserved && slot.image.position.x == tile.image.position.x) {
+    if (slot.pillado == HintState::Reserved && slot.parked == &tile) {
       slot.pillado = HintState::Lifted;
+      slot.parked = nullptr;
     }
   }
 }
@@ -24,6 +24,7 @@ void Hints::onRelease(const Tile& tile, Point touch) {
   if (Slot* slot = freeSlotFor(tile)) {
     shell_.engine.audio.play(shell_.serror);
     slot->pillado = HintState::Reserved;
+    slot->parked = &tile;
     parked.x = slot->image.position.x;
   }
   shell_.engine.tweens.to(tile.image, parked, {.time = 250ms, .easing = easing::inQuad});

@@ -22,6 +22,9 @@ struct Slot {
   char marca;
   Sound sonido;
   HintState pillado = HintState::Free;
+  // The tile that a reservation parked. The reservation goes with it wherever it stands, so that
+  // a tile caught in mid-glide, or carried off by its spring, still gives the slot back.
+  const Tile* parked = nullptr;
 
   bool isOpen() const { return image.alpha > 0; }
   void fill() { image.alpha = 0; }

@@ -75,11 +75,13 @@ void SharePanel::addBuyButton(Group& view) {
   view.add<Button>(engine_.pictures, look, area.centre()).onPress = [this] { comprar(); };
 }
 
-// The buttons arrive one after the other, each with a click, and leave together.
+// The buttons arrive one after the other, each with a click, and leave together. A slide still
+// under way would outlast a quick second tap and leave the row half in, half out.
 void SharePanel::toggle() {
   isShown_ = !isShown_;
   Time arrival{};
   for (Button* button : {&pollastre_, &pollastre1_, &pollastre2_}) {
+    engine_.tweens.cancelAllOf(*button);
     if (isShown_) {
       arrival += slideStep;
       engine_.tweens.to(*button, {.y = screen_.bottom() - shareButtonSize.height / 2, .alpha = 1},
@@ -91,8 +93,9 @@ void SharePanel::toggle() {
 }
 
 void SharePanel::rate() {
-  engine_.popups.showRatePrompt(
-      {.iosId = settings::iosStoreId, .androidStores = settings::androidStores});
+  engine_.popups.showRatePrompt({.iosId = settings::iosStoreId,
+                                 .androidPackage = settings::androidPackage,
+                                 .androidStores = settings::androidStores});
 }
 
 void SharePanel::mail() {
@@ -107,11 +110,15 @@ void SharePanel::openWebView() {
 
   // A slide-out left over from a second press would end by hiding the only way back.
   engine_.tweens.cancelAllOf(returnButton_);
+  isReturnComing_ = true;
   engine_.tweens.to(returnButton_, {.y = screen_.bottom() - returnBarHeight / 2, .alpha = 1},
-                    {.time = 500ms});
+                    {.time = 500ms, .onComplete = [this] { isReturnComing_ = false; }});
 }
 
+// On a tall screen the return button comes in over the share row, where a quick second tap of the
+// web button would close the page that the first one opened.
 void SharePanel::returnToApp() {
+  if (isReturnComing_) return;
   engine_.audio.play(sboton_);
   closeWebView();
   const auto putAway = [this] {

@@ -36,6 +36,7 @@ class SharePanel {
   Button& returnButton_;
   bool isShown_ = false;
   bool isWebOpen_ = false;  // until the return button has slid out again
+  bool isReturnComing_ = false;
 };
 
 }  // namespace brivano

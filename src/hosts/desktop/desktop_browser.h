@@ -12,6 +12,7 @@ class DesktopBrowser : public engine::Browser {
  public:
   DesktopBrowser(std::filesystem::path helper, unsigned long x11Window);
 
+  engine::System system() const override { return engine::System::Other; }  // Linux
   void openOutside(const std::string& address) override;
   std::unique_ptr<engine::Page> openInside(const std::string& address) override;
 

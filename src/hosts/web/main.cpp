@@ -77,6 +77,7 @@ struct WebHost : engine::Canvas, engine::Speaker, engine::Browser {
   }
   void silence() override { page::silence(); }
 
+  engine::System system() const override { return static_cast<engine::System>(page::system()); }
   void openOutside(const std::string& address) override { page::openOutside(address.c_str()); }
   std::unique_ptr<engine::Page> openInside(const std::string& address) override {
     return std::make_unique<WebPage>(address);

@@ -30,6 +30,7 @@ void FROM_PAGE(playSound)(int sound);
 double FROM_PAGE(soundSeconds)(int sound);
 void FROM_PAGE(silence)();
 
+int FROM_PAGE(system)();  // as engine::System
 void FROM_PAGE(openOutside)(const char* address);
 void FROM_PAGE(openWebView)(const char* address);
 void FROM_PAGE(placeWebView)(double left, double top, double width, double height);

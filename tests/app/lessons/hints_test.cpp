@@ -50,11 +50,11 @@ TEST_F(Hints, GiveASlotAgainOnceItsParkedTileIsPickedUp) {
   EXPECT_EQ(child.timesHeard(errorSound), 2);
 }
 
-TEST_F(Hints, ATileCaughtInMidGlideLeavesItsSlotReservedAndThenOnlyDrops) {
+TEST_F(Hints, ATileCaughtInMidGlideGivesItsSlotBack) {
   child.drop(child.tile(2), inBand);
   child.wait(100ms);
-  EXPECT_THAT(askFor(2), IsAt(290, 180));
-  EXPECT_EQ(child.timesHeard(errorSound), 1);
+  EXPECT_THAT(askFor(2), IsAt(100.33, 180));
+  EXPECT_EQ(child.timesHeard(errorSound), 2);
 }
 
 TEST_F(Hints, ATappedTileKeepsItsSlotUntilAnyTileMoves) {
@@ -79,6 +79,19 @@ TEST(HintsDuringTheFlyIn, SoundAndReserveButDoNotHoldUpTheUnlock) {
   EXPECT_EQ(child.waitForTiles(), 100ms);
   child.wait(150ms);
   EXPECT_THAT(last, IsAt(238.83, 180));
+}
+
+TEST(HintsDuringTheFlyIn, LeaveNoSlotReservedForATileThatItsSpringCarriesOff) {
+  Player child{"scene55"};
+  child.wait(1000ms);
+  child.tile(1).position = inBand;
+  child.tap(inBand);
+  child.waitForTiles();
+  EXPECT_THAT(child.tile(1), Not(IsAt(54.17, 180)));
+  child.drop(child.tile(1), inBand);
+  child.wait(250ms);
+  EXPECT_THAT(child.tile(1), IsAt(54.17, 180));
+  EXPECT_EQ(child.timesHeard(errorSound), 2);
 }
 
 }  // namespace

@@ -82,6 +82,24 @@ TEST(SharePanel, SlidesInButtonByButtonOnlyFromWhereTheTabShows) {
   EXPECT_EQ(child.timesHeard(click), 3);
 }
 
+TEST(SharePanel, IsWhollyInOrWhollyOutHoweverQuicklyTheTabIsTapped) {
+  for (const Time gap : {10ms, 30ms, 50ms, 150ms, 250ms}) {
+    Player child;
+    const auto alphas = [&child] {
+      return std::vector{child.button(id::rate).alpha, child.button(id::mail).alpha,
+                         child.button(id::web).alpha};
+    };
+    child.tap(shareTab);
+    child.wait(gap);
+    child.tap(shareTab);
+    child.wait(300ms);
+    EXPECT_THAT(alphas(), ElementsAre(0, 0, 0)) << "a second tap after " << gap / 1ms << " ms";
+    child.tap(shareTab);
+    child.wait(300ms);
+    EXPECT_THAT(alphas(), ElementsAre(1, 1, 1)) << "a third tap after " << gap / 1ms << " ms";
+  }
+}
+
 TEST(SharePanel, OpensTheStoreAtThePressAndRatingAndMailAtTheRelease) {
   Player child;
   child.press({80, 165});  // where the buy button lies over the tab
@@ -96,9 +114,32 @@ TEST(SharePanel, OpensTheStoreAtThePressAndRatingAndMailAtTheRelease) {
   child.tap(id::mail);
   EXPECT_THAT(
       child.host.opened,
-      ElementsAre(AllOf(StartsWith("https://apps.apple.com/app/id"), HasSubstr("write-review")),
+      ElementsAre("https://play.google.com/store/apps/details?id=com.oltesca.brivano",
                   AllOf(StartsWith("mailto:?subject=Brivano.%20Me%20encanta%20esta%20App%21&body="),
                         HasSubstr("ni%C3%B1os"), HasSubstr("details%3Fid%3Dcom"))));
+}
+
+// The ad-free edition is not in the App Store.
+TEST(SharePanel, OpensOnlyTheStoreOfTheDevicesOwnSystem) {
+  using engine::System;
+  constexpr std::string_view play = "https://play.google.com/store/apps/details?id=com.oltesca.";
+  const struct {
+    System system;
+    std::vector<std::string> opened;
+  } cases[] = {
+      {System::Ios, {"https://apps.apple.com/app/id0000000000?action=write-review"}},
+      {System::Android, {std::string{play} + "brivanoHD", std::string{play} + "brivano"}},
+      {System::Other, {std::string{play} + "brivanoHD", std::string{play} + "brivano"}},
+  };
+  for (const auto& [system, opened] : cases) {
+    Player child;
+    child.host.runsOn = system;
+    child.tap({80, 165});
+    child.tap(shareTab);
+    child.wait(300ms);
+    child.tap(id::rate);
+    EXPECT_EQ(child.host.opened, opened) << static_cast<int>(system);
+  }
 }
 
 TEST(WebView, CoversTheMenuFollowsAResizeAndClosesAtThePressOfTheReturnButton) {
@@ -166,6 +207,27 @@ TEST(WebView, ALeftOverSlideOutDoesNotHideTheWayBack) {
   ASSERT_TRUE(child.host.page);
   child.tap(id::back);
   EXPECT_FALSE(child.host.page);
+}
+
+// On tall screens the return button's hidden place reaches into the share row.
+TEST(WebView, ADoubleTapOnTheWebButtonLeavesItOpen) {
+  for (const Size window : {Size{390, 844}, Size{320, 746}}) {
+    for (const Time gap : {10ms, 100ms}) {
+      Player child{brivano::menuScene, {.window = window}};
+      openWebView(child);
+      child.wait(500ms);
+      child.tap(id::back);
+      child.wait(610ms);
+      const Point lowerPart{150, child.engine.viewport.visibleArea().bottom() - 5};
+      child.tap(lowerPart);
+      child.wait(gap);
+      child.tap(lowerPart);
+      EXPECT_TRUE(child.host.page) << window.height << " high, " << gap / 1ms << " ms apart";
+      child.wait(500ms);
+      child.tap(id::back);
+      EXPECT_FALSE(child.host.page) << window.height << " high, " << gap / 1ms << " ms apart";
+    }
+  }
 }
 
 TEST(WebView, StepsAsideForAnAdvertisement) {

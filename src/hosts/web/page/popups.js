@@ -1,5 +1,17 @@
 // Store pages, mail, and the web view.
 
+// As engine::System.
+export const systems = { ios: 0, android: 1, other: 2 };
+
+// A phone's store is its system's. An iPad may present itself as a Mac, but no Mac has a touch
+// screen.
+export function systemOf({ userAgent, maxTouchPoints }) {
+  if (/iPhone|iPad|iPod/.test(userAgent)) return systems.ios;
+  if (/Macintosh/.test(userAgent) && maxTouchPoints > 1) return systems.ios;
+  if (/Android/.test(userAgent)) return systems.android;
+  return systems.other;
+}
+
 export function createPopups(screen, readString) {
   let waitingAddress;
   let webView;
@@ -16,6 +28,7 @@ export function createPopups(screen, readString) {
     },
 
     imports: {
+      system: () => systemOf(navigator),
       openOutside(address) {
         waitingAddress = readString(address);
       },
