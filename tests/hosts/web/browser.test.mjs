@@ -29,8 +29,13 @@ function spy() {
   watch(AudioBufferSourceNode, 'start', ({ context }) => {
     if (context.state === 'running') ++window.soundsPlayed;
   });
+  window.misshapen = new Set();
   watch(CanvasRenderingContext2D, 'drawImage', (_, image, left, top, width, height) => {
     window.topmost = [left + width / 2, top + height / 2].map((n) => n / devicePixelRatio);
+    const shape = width / height / (image.width / image.height);
+    if (Math.abs(shape - 1) > 0.03) {
+      window.misshapen.add(`${image.width} x ${image.height} drawn ${width} x ${height}`);
+    }
   });
 }
 
@@ -124,6 +129,36 @@ for (const [name, device, level] of [
     const sounds = await page.evaluate(() => window.soundsPlayed);
     assert.ok(sounds >= 8, `only ${sounds} sounds: three letters make eight`);
     assert.deepEqual([errors, elsewhere], [[], []]);
+  });
+}
+
+// Through the parents' corner and a lesson of each level to its picture.
+for (const [name, device] of [
+  ['2:3', { viewport: { width: 640, height: 960 }, deviceScaleFactor: 1 }],
+  ['19.5:9', { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 }],
+  ['9:21', { viewport: { width: 360, height: 840 }, deviceScaleFactor: 3 }],
+  ['tablet', { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2 }],
+]) {
+  test(`every image keeps its own proportions on a ${name} screen`, async (t) => {
+    const { open, errors } = await setUp(t, device);
+    const { page, child, shoot } = await open();
+    const misshapen = new Set();
+    const takeNote = async () => {
+      for (const what of await page.evaluate(() => [...window.misshapen])) misshapen.add(what);
+    };
+    await child.tap('tab');
+    await child.tap('web');
+    await child.waitFor('back');
+    await takeNote();
+    for (const level of ['nursery', 'children']) {
+      await page.reload();
+      await child.tap(level);
+      await child.spellWord();
+      await sleep(1000); // for the picture's fade
+      await shoot(`${name.replace(':', 'x')}-${level}-picture`);
+      await takeNote();
+    }
+    assert.deepEqual([[...misshapen], errors], [[], []]);
   });
 }
 
