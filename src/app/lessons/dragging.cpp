@@ -40,7 +40,7 @@ Grip Dragging::press(const Tile& tile) {
 Grip Dragging::move(const Tile& tile, Point touch) {
   // A glide or a late spring would carry the tile away from the finger, or off its slot.
   engine_.tweens.cancelAllOf(tile.image);
-  if (hints_) hints_->onMove();
+  if (hints_) hints_->onMove(tile);
 
   if (Slot* slot = slotThatTakes(tile, touch)) {
     land(tile, *slot);

@@ -11,9 +11,13 @@ void Hints::onPress(const Tile& tile) {
   }
 }
 
-void Hints::onMove() {
+// A finger that slides onto a parked tile picks it up without a press, and so frees its slot too.
+void Hints::onMove(const Tile& tile) {
   for (Slot& slot : slots_) {
-    if (slot.pillado == HintState::Lifted) slot.pillado = HintState::Free;
+    if (slot.pillado == HintState::Lifted || slot.parked == &tile) {
+      slot.pillado = HintState::Free;
+      slot.parked = nullptr;
+    }
   }
 }
 

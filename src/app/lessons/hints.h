@@ -16,7 +16,7 @@ class Hints {
       : shell_{shell}, layout_{layout}, slots_{slots} {}
 
   void onPress(const Tile& tile);
-  void onMove();
+  void onMove(const Tile& tile);
   void onRelease(const Tile& tile, Point touch);
 
  private:

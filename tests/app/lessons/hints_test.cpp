@@ -57,6 +57,18 @@ TEST_F(Hints, ATileCaughtInMidGlideGivesItsSlotBack) {
   EXPECT_EQ(child.timesHeard(errorSound), 2);
 }
 
+TEST_F(Hints, ATileThatAFingerSlidesOntoGivesItsSlotBack) {
+  askFor(4);
+  child.press({160, 300});  // on nothing
+  child.move(child.tile(4).position);
+  child.move(inBand);
+  child.release(inBand);
+  child.wait(250ms);
+  EXPECT_THAT(child.tile(4), IsAt(146.5, 180));
+  EXPECT_THAT(askFor(3), IsAt(192.67, 180));
+  EXPECT_EQ(child.timesHeard(errorSound), 3);
+}
+
 TEST_F(Hints, ATappedTileKeepsItsSlotUntilAnyTileMoves) {
   child.drag(child.tile(4), inBand);
   child.touch(Phase::Cancel, inBand);
