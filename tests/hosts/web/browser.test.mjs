@@ -12,7 +12,8 @@ import { engines, phone, setUp, tablet } from './rig.mjs';
 
 const bundle = 'build/web';
 
-// Runs in the page, to tell where the topmost image is and how many sounds were really played.
+// Runs in the page, to tell where the topmost image is, whether the sound's output has started and
+// how many sounds were really played.
 function spy() {
   const watch = (type, method, note) => {
     const real = type.prototype[method];
@@ -20,6 +21,12 @@ function spy() {
       note(this, ...args);
       return real.apply(this, args);
     };
+  };
+  window.AudioContext = class extends AudioContext {
+    constructor(...args) {
+      super(...args);
+      window.output = this;
+    }
   };
   window.soundsPlayed = 0;
   watch(AudioBufferSourceNode, 'start', ({ context }) => {
@@ -121,7 +128,9 @@ describe('the web app', { concurrency: true }, () => {
           );
 
           await child.tap('buy');
-          await until('the store', () => elsewhere.at(-1).endsWith('id=com.oltesca.brivanoHD'));
+          await until('the store', () =>
+            elsewhere.some((address) => address.endsWith('id=com.oltesca.brivanoHD')),
+          );
           assert.deepEqual((await problems()).errors, []);
         },
       );

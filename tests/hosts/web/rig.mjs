@@ -1,11 +1,14 @@
 // Brivano's web build in each browser engine that a child's device runs, behind one interface, so
 // that a test is written once for all of them.
 //
-// `setUp(t, engine, device)` serves a copy of the bundle and starts the engine as that device.
-// Its `open()` gives a tab that evaluates in the page, presses, moves and lifts fingers (in CSS
-// pixels, or in the app's content units through `device` and `child`), and takes screenshots.
-// Console errors, uncaught errors and requests to any other address are collected, and those
-// addresses are answered with a stand-in page.
+// `setUp(t, engine, device, { initScripts })` serves a copy of the bundle and starts the engine as
+// that device: its width and height in CSS pixels and its pixel ratio as `scale`. Init scripts run
+// in the page before its own. Its `open()` gives a tab that evaluates in the page, presses, moves
+// and lifts fingers by id (in CSS pixels, or in the app's content units through `device` and
+// `child`), and takes screenshots. `problems()` tells the console's and uncaught errors and the
+// addresses asked for outside the page, which are answered with a stand-in page.
+//
+// An engine's `fingers` tells how many it can hold down at once.
 import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
@@ -312,7 +315,8 @@ async function webkit(device, { folder, initScripts, error, outside }) {
       height: device.height,
     });
 
-    // The page's scripts are written at the top of the served page, before its own.
+    // Classic WebDriver adds no script to a page, so these are written at the top of the served
+    // page, before its own, and run in that page only, not in its frames.
     const page = path.join(folder, 'index.html');
     const scripts = [collectErrors, ...initScripts].map((s) => `<script>${sourceOf(s)}</script>`);
     fs.writeFileSync(
@@ -320,19 +324,27 @@ async function webkit(device, { folder, initScripts, error, outside }) {
       `${fs.readFileSync(page)}`.replace('<head>', `<head>${scripts.join('')}`),
     );
 
+    // Now and then, under load, the driver loses a result; asking again finds it.
     const evaluate = async (code, arg) => {
       const script = `const done = arguments[1];
         Promise.resolve().then(() => (${code})(arguments[0]))
           .then((value) => done({ value }), (thrown) => done({ thrown: String(thrown) }));`;
-      const { value, thrown } = await session('POST', '/execute/async', { script, args: [arg] });
-      if (thrown) throw new Error(thrown);
-      return value;
+      for (let tries = 1; ; ++tries) {
+        try {
+          const { value, thrown } = await session('POST', '/execute/async', {
+            script,
+            args: [arg],
+          });
+          if (thrown) throw new Error(thrown);
+          return value;
+        } catch (failure) {
+          if (tries === 3 || !/Could not parse script result/.test(failure.message)) throw failure;
+        }
+      }
     };
     const collect = async () => {
-      for (const message of (await evaluate(() => window.errorsSeen?.splice(0)).catch(() => [])) ??
-        []) {
-        error(message);
-      }
+      const messages = await evaluate(() => window.errorsSeen?.splice(0) ?? []).catch(() => []);
+      for (const message of messages) error(message);
     };
     const pointer = (...actions) =>
       session('POST', '/actions', {
