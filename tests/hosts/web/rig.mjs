@@ -1,0 +1,459 @@
+// Brivano's web build in each browser engine that a child's device runs, behind one interface, so
+// that a test is written once for all of them.
+//
+// `setUp(t, engine, device, { initScripts })` serves a copy of the bundle and starts the engine as
+// that device: its width and height in CSS pixels and its pixel ratio as `scale`. Init scripts run
+// in the page before its own. Its `open()` gives a tab that evaluates in the page, presses, moves
+// and lifts fingers by id (in CSS pixels, or in the app's content units through `device` and
+// `child`), and takes screenshots. `problems()` tells the console's and uncaught errors and the
+// addresses asked for outside the page, which are answered with a stand-in page.
+//
+// An engine's `fingers` tells how many it can hold down at once.
+import { execFileSync, spawn } from 'node:child_process';
+import { once } from 'node:events';
+import fs from 'node:fs';
+import http from 'node:http';
+import https from 'node:https';
+import os from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { chromium as playwright } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
+import { addressOf, serve } from '../../../scripts/serve.mjs';
+import { childAt, until } from '../../support/child.mjs';
+
+export const phone = { width: 390, height: 844, scale: 3 };
+export const tablet = { width: 768, height: 1024, scale: 2 };
+
+const bundle = 'build/web';
+const standIn = '<h1>Hola</h1>';
+const which = (program) => fs.realpathSync(`${execFileSync('which', [program])}`.trim());
+const sourceOf = (script) => (typeof script === 'function' ? `(${script})();` : script);
+const named = (name, value) => Object.defineProperty(value, 'name', { value: name });
+
+// Chromium, driven through its DevTools protocol, which emulates a phone exactly.
+async function chromium(device, { initScripts, isOurs, error, outside }) {
+  const browser = await playwright.launch({
+    executablePath: which('chromium'),
+    args: ['--disable-gpu', '--disable-quic'],
+  });
+  const context = await browser.newContext({
+    viewport: { width: device.width, height: device.height },
+    deviceScaleFactor: device.scale,
+    isMobile: true,
+    hasTouch: true,
+  });
+  context.on('console', (message) => message.type() === 'error' && error(message.text()));
+  context.on('weberror', (thrown) => error(`${thrown.error()}`));
+  for (const script of initScripts) await context.addInitScript({ content: sourceOf(script) });
+  await context.route(
+    (url) => !isOurs(url.href),
+    (route) => {
+      outside(route.request().url());
+      return route.fulfill({ contentType: 'text/html', body: standIn });
+    },
+  );
+
+  async function open(address) {
+    const page = await context.newPage();
+    await page.goto(address);
+    const session = await context.newCDPSession(page);
+    const touch = (type) => (x, y, id) =>
+      session.send('Input.dispatchTouchEvent', { type, touchPoints: [{ x, y, id }] });
+    return {
+      evaluate: (code, arg) => page.evaluate(code, arg),
+      press: touch('touchStart'),
+      move: touch('touchMove'),
+      release: touch('touchEnd'),
+      screenshot: (file) => page.screenshot({ path: file }),
+      title: () => page.title(),
+      reload: () => page.reload(),
+      close: () => page.close(),
+      frameText: (selector) =>
+        page
+          .frameLocator(selector)
+          .locator('body')
+          .textContent({ timeout: 1000 })
+          .catch(() => ''),
+    };
+  }
+  return { open, close: () => browser.close() };
+}
+
+// Firefox through WebDriver BiDi. Its viewport and pixel ratio are set exactly; it has no phone's
+// user agent or layout viewport, which this page, sized to the window, does not need. It plays
+// sound only to a sound server, so it is given one of its own with a silent output.
+//
+// The browser's own services ask for addresses of their own, so the page's requests are caught in
+// the page. A page that it opens is answered by the proxy, and seen by its address.
+async function firefox(device, { folder, initScripts, isOurs, error, outside }) {
+  const started = [];
+  try {
+    const proxy = await standInProxy(folder, () => {});
+    started.push(proxy);
+    const pulse = await soundServer(folder);
+    started.push(pulse);
+    const { port } = proxy;
+    const browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: which('firefox-esr'),
+      headless: true,
+      acceptInsecureCerts: true,
+      env: { ...process.env, PULSE_SERVER: pulse.address },
+      extraPrefsFirefox: {
+        'network.proxy.type': 1,
+        'network.proxy.http': '127.0.0.1',
+        'network.proxy.http_port': port,
+        'network.proxy.ssl': '127.0.0.1',
+        'network.proxy.ssl_port': port,
+      },
+    });
+    started.push(browser);
+    const seen = new WeakSet();
+    browser.on('targetchanged', (target) => {
+      if (target.type() !== 'page' || !/^https?:/.test(target.url()) || isOurs(target.url()))
+        return;
+      if (!seen.has(target)) outside(target.url());
+      seen.add(target);
+    });
+
+    async function open(address) {
+      const page = await browser.newPage();
+      await page.setRequestInterception(true);
+      page.on('request', (request) => {
+        if (isOurs(request.url())) return request.continue();
+        outside(request.url());
+        return request.respond({ status: 200, contentType: 'text/html', body: standIn });
+      });
+      page.on('console', (message) => message.type() === 'error' && error(message.text()));
+      page.on('pageerror', (thrown) => error(`${thrown}`));
+      for (const script of initScripts) await page.evaluateOnNewDocument(sourceOf(script));
+      const { width, height, scale } = device;
+      await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true });
+      await page.goto(address);
+      const fingers = new Map();
+      return {
+        evaluate: (code, arg) => page.evaluate(code, arg),
+        async press(x, y, id) {
+          fingers.set(id, await page.touchscreen.touchStart(x, y));
+        },
+        move: (x, y, id) => fingers.get(id).move(x, y),
+        async release(x, y, id) {
+          await fingers.get(id).move(x, y);
+          await fingers.get(id).end();
+          fingers.delete(id);
+        },
+        screenshot: (file) => page.screenshot({ path: file }),
+        title: () => page.title(),
+        reload: () => page.reload(),
+        close: () => page.close(),
+        async frameText(selector) {
+          const element = await page.$(selector);
+          const frame = await element?.contentFrame();
+          return (await frame?.evaluate(() => document.body?.textContent).catch(() => '')) ?? '';
+        },
+      };
+    }
+    return { open, close: () => closeAll(started) };
+  } catch (thrown) {
+    await closeAll(started);
+    throw thrown;
+  }
+}
+
+// Ends what was started, the last first: processes, servers and browsers alike.
+async function closeAll(started) {
+  for (const thing of started.reverse()) {
+    if (thing.kill) {
+      thing.kill();
+      if (thing.exitCode === null && thing.signalCode === null) await once(thing, 'exit');
+    } else {
+      await thing.close();
+    }
+  }
+}
+
+// PulseAudio on a socket in the folder, playing into a null sink.
+async function soundServer(folder) {
+  const socket = path.join(folder, 'pulse');
+  const server = spawn(
+    'pulseaudio',
+    ['--daemonize=no', '-n', '--exit-idle-time=-1', '--load=module-null-sink'].concat(
+      `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`,
+    ),
+    {
+      env: { ...process.env, HOME: folder, PULSE_RUNTIME_PATH: folder, PULSE_STATE_PATH: folder },
+      stdio: 'ignore',
+    },
+  );
+  await until('the sound server', () => fs.existsSync(socket) || server.exitCode !== null);
+  return Object.assign(server, { address: `unix:${socket}` });
+}
+
+// A proxy that answers every address with the stand-in page, looking inside HTTPS with a
+// certificate of its own, so that the whole address is known.
+async function standInProxy(folder, outside) {
+  const [key, cert] = ['key.pem', 'cert.pem'].map((file) => path.join(folder, file));
+  execFileSync(
+    'openssl',
+    ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2'].concat([
+      '-subj',
+      '/CN=elsewhere',
+      '-keyout',
+      key,
+      '-out',
+      cert,
+    ]),
+    { stdio: 'ignore' },
+  );
+  const answer = (address, response) => {
+    outside(address);
+    response.writeHead(200, { 'content-type': 'text/html' }).end(standIn);
+  };
+  const secure = https.createServer(
+    { key: fs.readFileSync(key), cert: fs.readFileSync(cert) },
+    (request, response) => answer(`https://${request.headers.host}${request.url}`, response),
+  );
+  const proxy = http.createServer((request, response) => answer(request.url, response));
+  proxy.on('connect', (request, socket) => {
+    socket.write('HTTP/1.1 200 Connection Established\r\n\r\n');
+    secure.emit('connection', socket);
+  });
+  await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
+  return {
+    port: proxy.address().port,
+    close() {
+      for (const server of [proxy, secure]) (server.close(), server.closeAllConnections());
+    },
+  };
+}
+
+// What WebKit's classic WebDriver cannot collect, the page collects itself.
+function collectErrors() {
+  const errors = [];
+  window.errorsSeen = errors;
+  const realError = console.error;
+  console.error = (...args) => (errors.push(args.join(' ')), realError.apply(console, args));
+  addEventListener('error', ({ message, target }) => errors.push(message ?? `${target.src}`), true);
+  addEventListener('unhandledrejection', ({ reason }) => errors.push(`${reason}`));
+}
+
+const miniBrowser = () =>
+  `${execFileSync('dpkg-query', ['--listfiles', 'libwebkit2gtk-4.1-0'])}`.match(
+    /^.*\/MiniBrowser$/m,
+  )[0];
+
+async function freePort() {
+  const server = http.createServer().listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  const { port } = server.address();
+  server.close();
+  return port;
+}
+
+// WebKitGTK's MiniBrowser through WebKitWebDriver, full screen on an X display of the device's
+// size in device pixels, at GDK's whole-number scale. Its touch actions arrive as one mouse, so
+// it has a single finger.
+async function webkit(device, { folder, initScripts, error, outside }) {
+  if (!Number.isInteger(device.scale)) throw new Error('WebKitGTK scales by whole numbers only');
+  const started = [];
+  const end = () => closeAll(started);
+  try {
+    const screen = `${device.width * device.scale}x${device.height * device.scale}x24`;
+    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0', screen], {
+      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+    });
+    started.push(xvfb);
+    const [display] = await once(xvfb.stdio[3], 'data');
+    const proxy = await standInProxy(folder, outside);
+    started.push(proxy);
+    const port = await freePort();
+    const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+      env: { ...process.env, DISPLAY: `:${`${display}`.trim()}`, GDK_SCALE: `${device.scale}` },
+      stdio: 'ignore',
+    });
+    started.push(driver);
+    const call = async (method, where, body = method === 'POST' ? {} : undefined) => {
+      const response = await fetch(`http://127.0.0.1:${port}${where}`, {
+        method,
+        headers: { 'content-type': 'application/json' },
+        body: body && JSON.stringify(body),
+      });
+      const { value } = await response.json();
+      if (value?.error) throw new Error(`WebDriver ${where}: ${value.error} ${value.message}`);
+      return value;
+    };
+    await until('the driver', () =>
+      call('GET', '/status').then(
+        ({ ready }) => ready,
+        () => false,
+      ),
+    );
+    const at = `127.0.0.1:${proxy.port}`;
+    const { sessionId } = await call('POST', '/session', {
+      capabilities: {
+        alwaysMatch: {
+          acceptInsecureCerts: true,
+          'webkitgtk:browserOptions': {
+            binary: miniBrowser(),
+            args: [
+              '--automation',
+              '--full-screen',
+              `--proxy=http://${at}`,
+              '--ignore-host=127.0.0.1',
+            ],
+          },
+        },
+      },
+    });
+    const session = (method, where, body) => call(method, `/session/${sessionId}${where}`, body);
+    started.push({ close: () => session('DELETE', '').catch(() => {}) });
+    await session('POST', '/window/rect', {
+      x: 0,
+      y: 0,
+      width: device.width,
+      height: device.height,
+    });
+
+    // Classic WebDriver adds no script to a page, so these are written at the top of the served
+    // page, before its own, and run in that page only, not in its frames.
+    const page = path.join(folder, 'index.html');
+    const scripts = [collectErrors, ...initScripts].map((s) => `<script>${sourceOf(s)}</script>`);
+    fs.writeFileSync(
+      page,
+      `${fs.readFileSync(page)}`.replace('<head>', `<head>${scripts.join('')}`),
+    );
+
+    // Now and then, under load, the driver loses a result; asking again finds it.
+    const evaluate = async (code, arg) => {
+      const script = `const done = arguments[1];
+        Promise.resolve().then(() => (${code})(arguments[0]))
+          .then((value) => done({ value }), (thrown) => done({ thrown: String(thrown) }));`;
+      for (let tries = 1; ; ++tries) {
+        try {
+          const { value, thrown } = await session('POST', '/execute/async', {
+            script,
+            args: [arg],
+          });
+          if (thrown) throw new Error(thrown);
+          return value;
+        } catch (failure) {
+          if (tries === 3 || !/Could not parse script result/.test(failure.message)) throw failure;
+        }
+      }
+    };
+    const collect = async () => {
+      const messages = await evaluate(() => window.errorsSeen?.splice(0) ?? []).catch(() => []);
+      for (const message of messages) error(message);
+    };
+    const pointer = (...actions) =>
+      session('POST', '/actions', {
+        actions: [{ type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' }, actions }],
+      });
+    const to = (x, y) => ({ type: 'pointerMove', x: Math.round(x), y: Math.round(y) });
+
+    async function open(address) {
+      await session('POST', '/url', { url: address });
+      return {
+        evaluate,
+        press: (x, y) => pointer(to(x, y), { type: 'pointerDown', button: 0 }),
+        move: (x, y) => pointer(to(x, y)),
+        release: (x, y) => pointer(to(x, y), { type: 'pointerUp', button: 0 }),
+        screenshot: async (file) =>
+          fs.writeFileSync(file, Buffer.from(await session('GET', '/screenshot'), 'base64')),
+        title: () => session('GET', '/title'),
+        reload: async () => (await collect(), session('POST', '/refresh')),
+        close: async () => (await collect(), session('POST', '/url', { url: 'about:blank' })),
+        async frameText(selector) {
+          const element = await session('POST', '/element', {
+            using: 'css selector',
+            value: selector,
+          }).catch(() => null);
+          if (!element) return '';
+          await session('POST', '/frame', { id: element });
+          const text = await session('POST', '/execute/sync', {
+            script: 'return document.body?.textContent ?? ""',
+            args: [],
+          }).catch(() => '');
+          await session('POST', '/frame/parent', {});
+          return text;
+        },
+        collect,
+      };
+    }
+    return { open, close: end };
+  } catch (thrown) {
+    await end();
+    throw thrown;
+  }
+}
+
+export const engines = [
+  named('chromium', chromium),
+  named('webkit', webkit),
+  named('firefox', firefox),
+].map((launch) => ({ name: launch.name, launch, fingers: launch === webkit ? 1 : 10 }));
+
+// A copy of the bundle is served from a subfolder, and every other address is somewhere else.
+export async function setUp(t, engine, device, { initScripts = [] } = {}) {
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'brivano-'));
+  const folder = path.join(site, 'app');
+  fs.cpSync(bundle, folder, { recursive: true });
+  const server = await serve(site);
+  const ours = addressOf(server);
+  const address = `${ours}app/`;
+  const [errors, elsewhere, tabs] = [[], [], []];
+  const browser = await engine.launch(device, {
+    folder,
+    initScripts,
+    isOurs: (url) => url.startsWith(ours),
+    error: (message) => errors.push(message),
+    outside: (url) => elsewhere.push(url),
+  });
+  const stopServer = () => (server.close(), server.closeAllConnections());
+  t.after(async () => {
+    await browser.close();
+    stopServer();
+    fs.rmSync(site, { recursive: true });
+  });
+
+  // Where the app's 320 × 480 content units fall on the screen, which adds to two sides.
+  const scale = Math.min(device.width / 320, device.height / 480);
+  const origin = [160 - device.width / scale / 2, 240 - device.height / scale / 2];
+  const onPage = (x, y) => [(x - origin[0]) * scale, (y - origin[1]) * scale];
+
+  async function open() {
+    const tab = await browser.open(address);
+    tabs.push(tab);
+    const shown = await tab.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]);
+    if (`${shown}` !== `${[device.width, device.height, device.scale]}`) {
+      throw new Error(`${engine.name} shows ${shown}, not the device's width, height and scale`);
+    }
+    const screen = {
+      origin,
+      press: (x, y, id = 0) => tab.press(...onPage(x, y), id),
+      move: (x, y, id = 0) => tab.move(...onPage(x, y), id),
+      release: (x, y, id = 0) => tab.release(...onPage(x, y), id),
+      colourAt: (x, y) =>
+        tab.evaluate(
+          ([x, y]) => {
+            const canvas = document.querySelector('canvas').getContext('2d');
+            return [...canvas.getImageData(x * devicePixelRatio, y * devicePixelRatio, 1, 1).data];
+          },
+          onPage(x, y),
+        ),
+    };
+    const shoot = (name) => {
+      fs.mkdirSync('build/screenshots', { recursive: true });
+      return tab.screenshot(`build/screenshots/${engine.name}-${name}.png`);
+    };
+    return { tab, device: screen, child: childAt(screen), onPage, shoot };
+  }
+
+  // For WebKit the page keeps its own errors until asked.
+  async function problems() {
+    for (const tab of tabs) await tab.collect?.();
+    return { errors, elsewhere };
+  }
+  return { open, folder, server, stopServer, problems, elsewhere };
+}
