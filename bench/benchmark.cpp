@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "hosts/desktop/desktop.h"
@@ -115,15 +116,59 @@ void measureLaunch(const std::filesystem::path& self) {
               (processorSeconds(app.process) - before) / 5 * 100);
 }
 
-// Answers how long the scene took to open, and then hurries through its first six seconds.
-double visit(engine::Engine& engine, std::string_view scene) {
-  const double opening = millisecondsFor([&] { engine.scenes.change(scene, 0ms); });
-  for (int frame = 1; frame <= 60; ++frame) {
+constexpr engine::Time frame = 16667us;
+
+double frameMilliseconds(engine::Engine& engine) {
+  return millisecondsFor([&] {
+    engine.advance(frame);
+    engine.draw();
+  });
+}
+
+// Only the private memory: the libraries' code and the mapped asset files are left out.
+double anonymousMegabytes() {
+  std::ifstream status{"/proc/self/status"};
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("RssAnon:")) return std::stod(line.substr(8)) * 1024 / 1e6;
+  }
+  return 0;
+}
+
+// What a level button's release does, up to the frame that shows the lesson, and then the slowest
+// of the frames that follow it through the cross-fade and the tiles' flight.
+struct Opening {
+  double milliseconds = 0;
+  double slowestAfter = 0;
+};
+
+Opening open(engine::Engine& engine, std::string_view scene) {
+  Opening opening;
+  opening.milliseconds = millisecondsFor([&] {
+    engine.scenes.change(scene, brivano::fadeOnward);
+    engine.advance(frame);
+    engine.draw();
+  });
+  for (int i = 1; i < 120; ++i) {
+    opening.slowestAfter = std::max(opening.slowestAfter, frameMilliseconds(engine));
+  }
+  return opening;
+}
+
+// Back to the menu, so that nothing of a lesson is still loaded, and past its cross-fade.
+void returnToMenu(engine::Engine& engine) {
+  engine.scenes.change(brivano::menuScene, brivano::fadeBack);
+  for (int i = 0; i < 30; ++i) frameMilliseconds(engine);
+  while (!engine.overlay.children().empty()) engine.overlay.children().back()->remove();
+}
+
+// Hurries through the first six seconds of a scene.
+void visit(engine::Engine& engine, std::string_view scene) {
+  engine.scenes.change(scene, 0ms);
+  for (int step = 1; step <= 60; ++step) {
     engine.advance(100ms);
-    if (frame % 20 == 0) engine.draw();
+    if (step % 20 == 0) engine.draw();
   }
   while (!engine.overlay.children().empty()) engine.overlay.children().back()->remove();
-  return opening;
 }
 
 void measureVisits(engine::Engine& engine) {
@@ -133,19 +178,75 @@ void measureVisits(engine::Engine& engine) {
     const brivano::LessonPair& pair = brivano::tablet.at(visits % brivano::tablet.size());
     visit(engine, visits % 3 == 0 ? pair.escenad : pair.escena);
     if (visits != 10) continue;
-    resident = residentMegabytes(getpid());
+    resident = anonymousMegabytes();
     allocated = allocatedMegabytes();
   }
-  std::printf("growth, visits 10 to 200   %+.1f MB resident, %+.2f MB allocated; goal 2\n",
-              residentMegabytes(getpid()) - resident, allocatedMegabytes() - allocated);
+  std::printf("growth, visits 10 to 200   %+.1f MB private, %+.2f MB allocated; goal 2\n",
+              anonymousMegabytes() - resident, allocatedMegabytes() - allocated);
+}
 
-  Samples openings;
-  for (int i = 0; i < 21; ++i) {
-    visit(engine, brivano::menuScene);  // so that nothing of a lesson is still loaded
-    openings.push_back(visit(engine, "scene7"));
+// Every lesson of each length, at both levels, three times over.
+void measureOpenings(engine::Engine& engine) {
+  for (std::size_t letters = 3; letters <= 7; ++letters) {
+    Samples openings;
+    double slowest = 0;
+    double slowestAfter = 0;
+    for (int round = 0; round < 3; ++round) {
+      for (const brivano::LessonPair& pair : brivano::tablet) {
+        if (pair.word.size() != letters) continue;
+        for (const auto scene : {pair.escena, pair.escenad}) {
+          returnToMenu(engine);
+          const Opening opening = open(engine, scene);
+          openings.push_back(opening.milliseconds);
+          slowest = std::max(slowest, opening.milliseconds);
+          slowestAfter = std::max(slowestAfter, opening.slowestAfter);
+        }
+      }
+    }
+    std::printf("opening %zu letters          %.1f ms (slowest %.1f), then frames of %.1f; goal 16\n",
+                letters, median(openings), slowest, slowestAfter);
   }
-  std::printf("opening seven letters      %.1f ms (slowest %.1f); goal 16\n", median(openings),
-              std::ranges::max(openings));
+}
+
+// A fresh program at its menu: a press and a release on the nursery button, timed from the release
+// to the frame that shows the lesson.
+void openFirstLesson() {
+  desktop::Desktop desktop{home()};
+  for (int i = 0; i < 10 || desktop.engine().scenes.isChanging(); ++i) {
+    desktop.waitForNextFrame();
+    desktop.step();
+  }
+  std::array<SDL_Event, 2> click{};
+  click[0].button = {SDL_MOUSEBUTTONDOWN, 0, 0, 0, SDL_BUTTON_LEFT, 1, 1, 0, 440, 170};
+  click[1].button = {SDL_MOUSEBUTTONUP, 0, 0, 0, SDL_BUTTON_LEFT, 0, 1, 0, 440, 170};
+  SDL_PushEvent(&click[0]);
+  desktop.step();
+  desktop.waitForNextFrame();
+  SDL_PushEvent(&click[1]);
+  const double opening = millisecondsFor([&] { desktop.step(); });
+  if (desktop.engine().stage.children().empty()) std::abort();
+  double slowestAfter = 0;
+  for (int i = 1; i < 60; ++i) {
+    desktop.waitForNextFrame();
+    slowestAfter = std::max(slowestAfter, millisecondsFor([&] { desktop.step(); }));
+  }
+  std::printf("%f %f\n", opening, slowestAfter);
+}
+
+void measureFirstLessons(const std::filesystem::path& self) {
+  Samples openings;
+  double slowestAfter = 0;
+  for (int i = 0; i < 9; ++i) {
+    const std::string command = self.string() + " --first-lesson";
+    const desktop::Owned<FILE, pclose> said{popen(command.c_str(), "r")};
+    double opening = 0;
+    double after = 0;
+    if (!said || std::fscanf(said.get(), "%lf %lf", &opening, &after) != 2) std::abort();
+    openings.push_back(opening);
+    slowestAfter = std::max(slowestAfter, after);
+  }
+  std::printf("opening the first lesson   %.1f ms (slowest %.1f), then frames of %.1f; goal 16\n",
+              median(openings), std::ranges::max(openings), slowestAfter);
 }
 
 // Seven tiles leave one of the eight places empty, so one of these two holds a tile.
@@ -187,12 +288,14 @@ void measureBusiestFrame() {
 
 int main(int argc, char** argv) {
   if (argc > 1) {
-    justRun();
+    std::string_view{argv[1]} == "--first-lesson" ? openFirstLesson() : justRun();
     return 0;
   }
   measureLaunch(argv[0]);
+  measureFirstLessons(argv[0]);
   desktop::Desktop desktop{home()};
   measureVisits(desktop.engine());
+  measureOpenings(desktop.engine());
   measureTouch(desktop);
   measureBusiestFrame();
 }
