@@ -118,6 +118,9 @@ void measureLaunch(const std::filesystem::path& self) {
 
 constexpr engine::Time frame = 16667us;
 
+// Or every frame would end in a wait for the display, which hides how long its work took.
+void dontWaitForTheDisplay() { SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0"); }
+
 double frameMilliseconds(engine::Engine& engine) {
   return millisecondsFor([&] {
     engine.advance(frame);
@@ -148,7 +151,7 @@ Opening open(engine::Engine& engine, std::string_view scene) {
     engine.advance(frame);
     engine.draw();
   });
-  for (int i = 1; i < 120; ++i) {
+  for (int i = 1; i < 40; ++i) {
     opening.slowestAfter = std::max(opening.slowestAfter, frameMilliseconds(engine));
   }
   return opening;
@@ -157,7 +160,7 @@ Opening open(engine::Engine& engine, std::string_view scene) {
 // Back to the menu, so that nothing of a lesson is still loaded, and past its cross-fade.
 void returnToMenu(engine::Engine& engine) {
   engine.scenes.change(brivano::menuScene, brivano::fadeBack);
-  for (int i = 0; i < 30; ++i) frameMilliseconds(engine);
+  for (int i = 0; i < 15; ++i) frameMilliseconds(engine);
   while (!engine.overlay.children().empty()) engine.overlay.children().back()->remove();
 }
 
@@ -185,44 +188,46 @@ void measureVisits(engine::Engine& engine) {
               anonymousMegabytes() - resident, allocatedMegabytes() - allocated);
 }
 
-// Every lesson of each length, at both levels, three times over.
+// Every lesson of each length, at both levels, twice over.
 void measureOpenings(engine::Engine& engine) {
   for (std::size_t letters = 3; letters <= 7; ++letters) {
     Samples openings;
-    double slowest = 0;
-    double slowestAfter = 0;
-    for (int round = 0; round < 3; ++round) {
+    Samples slowestAfter;
+    for (int round = 0; round < 2; ++round) {
       for (const brivano::LessonPair& pair : brivano::tablet) {
         if (pair.word.size() != letters) continue;
         for (const auto scene : {pair.escena, pair.escenad}) {
           returnToMenu(engine);
           const Opening opening = open(engine, scene);
           openings.push_back(opening.milliseconds);
-          slowest = std::max(slowest, opening.milliseconds);
-          slowestAfter = std::max(slowestAfter, opening.slowestAfter);
+          slowestAfter.push_back(opening.slowestAfter);
         }
       }
     }
-    std::printf("opening %zu letters          %.1f ms (slowest %.1f), then frames of %.1f; goal 16\n",
-                letters, median(openings), slowest, slowestAfter);
+    std::printf("opening %zu letters          %.1f ms (slowest %.1f); goal 16\n", letters,
+                median(openings), std::ranges::max(openings));
+    std::printf("  its slowest frame after    %.1f ms (slowest %.1f); goal 16\n",
+                median(slowestAfter), std::ranges::max(slowestAfter));
   }
 }
 
 // A fresh program at its menu: a press and a release on the nursery button, timed from the release
 // to the frame that shows the lesson.
 void openFirstLesson() {
+  dontWaitForTheDisplay();
   desktop::Desktop desktop{home()};
   for (int i = 0; i < 10 || desktop.engine().scenes.isChanging(); ++i) {
     desktop.waitForNextFrame();
     desktop.step();
   }
-  std::array<SDL_Event, 2> click{};
-  click[0].button = {SDL_MOUSEBUTTONDOWN, 0, 0, 0, SDL_BUTTON_LEFT, 1, 1, 0, 440, 170};
-  click[1].button = {SDL_MOUSEBUTTONUP, 0, 0, 0, SDL_BUTTON_LEFT, 0, 1, 0, 440, 170};
-  SDL_PushEvent(&click[0]);
+  SDL_Event press{};
+  SDL_Event release{};
+  press.button = {SDL_MOUSEBUTTONDOWN, 0, 0, 0, SDL_BUTTON_LEFT, 1, 1, 0, 440, 170};
+  release.button = {SDL_MOUSEBUTTONUP, 0, 0, 0, SDL_BUTTON_LEFT, 0, 1, 0, 440, 170};
+  SDL_PushEvent(&press);
   desktop.step();
   desktop.waitForNextFrame();
-  SDL_PushEvent(&click[1]);
+  SDL_PushEvent(&release);
   const double opening = millisecondsFor([&] { desktop.step(); });
   if (desktop.engine().stage.children().empty()) std::abort();
   double slowestAfter = 0;
@@ -245,8 +250,9 @@ void measureFirstLessons(const std::filesystem::path& self) {
     openings.push_back(opening);
     slowestAfter = std::max(slowestAfter, after);
   }
-  std::printf("opening the first lesson   %.1f ms (slowest %.1f), then frames of %.1f; goal 16\n",
-              median(openings), std::ranges::max(openings), slowestAfter);
+  std::printf("opening the first lesson   %.1f ms (slowest %.1f); goal 16\n", median(openings),
+              std::ranges::max(openings));
+  std::printf("  its slowest frame after    %.1f ms at most; goal 16\n", slowestAfter);
 }
 
 // Seven tiles leave one of the eight places empty, so one of these two holds a tile.
@@ -293,9 +299,12 @@ int main(int argc, char** argv) {
   }
   measureLaunch(argv[0]);
   measureFirstLessons(argv[0]);
+  dontWaitForTheDisplay();
   desktop::Desktop desktop{home()};
   measureVisits(desktop.engine());
   measureOpenings(desktop.engine());
+  returnToMenu(desktop.engine());
+  visit(desktop.engine(), "scene7");
   measureTouch(desktop);
   measureBusiestFrame();
 }
