@@ -38,23 +38,34 @@ OwnedSurface decode(const std::filesystem::path& file) {
 
 }  // namespace
 
+// Every pixel is written by the blit, so the memory is not cleared first.
 bool Bitmap::read(const std::filesystem::path& file) {
   const OwnedSurface decoded = decode(file);
-  width = decoded ? decoded->w : 0;
-  height = decoded ? decoded->h : 0;
-  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  if (!decoded) return false;
+  const std::size_t needed =
+      decoded ? static_cast<std::size_t>(decoded->w) * static_cast<std::size_t>(decoded->h) : 0;
+  if (needed > capacity_) {
+    memory_.reset(static_cast<Uint32*>(SDL_malloc(needed * sizeof(Uint32))));
+    capacity_ = memory_ ? needed : 0;
+  }
+  const bool fits = decoded && needed <= capacity_;
+  width_ = fits ? decoded->w : 0;
+  height_ = fits ? decoded->h : 0;
+  if (!fits) return false;
 
   SDL_SetSurfaceBlendMode(decoded.get(), SDL_BLENDMODE_NONE);
   SDL_BlitSurface(decoded.get(), nullptr, asSurface().get(), nullptr);
-  isOpaque = decoded->format->BytesPerPixel == 3 && !SDL_HasColorKey(decoded.get());
-  if (!isOpaque) bleedColors(pixels, static_cast<std::size_t>(width));
+  isOpaque_ = decoded->format->BytesPerPixel == 3 && !SDL_HasColorKey(decoded.get());
+  if (!isOpaque_) bleedColors({memory_.get(), count()}, static_cast<std::size_t>(width_));
   return true;
 }
 
 OwnedSurface Bitmap::asSurface() {
-  return OwnedSurface{SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
-                                                         4 * width, SDL_PIXELFORMAT_ARGB8888)};
+  return OwnedSurface{SDL_CreateRGBSurfaceWithFormatFrom(memory_.get(), width_, height_, 32,
+                                                         4 * width_, SDL_PIXELFORMAT_ARGB8888)};
+}
+
+std::size_t Bitmap::count() const {
+  return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
 }
 
 }  // namespace desktop

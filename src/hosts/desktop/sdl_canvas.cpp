@@ -40,12 +40,12 @@ struct SdlTexture : engine::Texture {
 
 struct SdlStencil : engine::Stencil {
   Size size() const override {
-    return {static_cast<double>(bitmap.width), static_cast<double>(bitmap.height)};
+    return {static_cast<double>(bitmap.width()), static_cast<double>(bitmap.height())};
   }
 
   bool isSolid(int column, int row) const override {
-    const int index = row * bitmap.width + column;
-    return alphaOf(bitmap.pixels[static_cast<std::size_t>(index)]) >= 128;
+    const int index = row * bitmap.width() + column;
+    return alphaOf(bitmap.pixels()[static_cast<std::size_t>(index)]) >= 128;
   }
 
   Bitmap bitmap;
@@ -65,7 +65,7 @@ std::unique_ptr<engine::Texture> SdlCanvas::loadTexture(const std::string& file)
   auto loaded = std::make_unique<SdlTexture>();
   if (scratch_.read(assets_ / file)) {
     loaded->texture.reset(SDL_CreateTextureFromSurface(&renderer_, scratch_.asSurface().get()));
-    loaded->isOpaque = scratch_.isOpaque;
+    loaded->isOpaque = scratch_.isOpaque();
     SDL_SetTextureScaleMode(loaded->texture.get(), SDL_ScaleModeLinear);
   }
   return loaded;

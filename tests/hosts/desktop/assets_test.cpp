@@ -47,8 +47,8 @@ TEST(Assets, LettersKeepToTheMiddleSoThatNeighboursDoNotCoverThem) {
     desktop::Bitmap bitmap;
     ASSERT_TRUE(bitmap.read(assets / file));
     double reach = 0;
-    for (std::size_t i = 0; i < bitmap.pixels.size(); ++i) {
-      if (desktop::alphaOf(bitmap.pixels[i]) < 128) continue;
+    for (std::size_t i = 0; i < bitmap.pixels().size(); ++i) {
+      if (desktop::alphaOf(bitmap.pixels()[i]) < 128) continue;
       reach = std::max(reach, std::abs((static_cast<double>(i % width) + 0.5) / 4 - 30));
     }
     EXPECT_LE(2 * reach, allowed) << file;
@@ -59,8 +59,8 @@ TEST(Assets, TheBackgroundLetsTheBackdropShowThrough) {
   for (const char* file : {"fondo.png", "fondo@2x.png", "fondo@2x~ipad.png"}) {
     desktop::Bitmap bitmap;
     ASSERT_TRUE(bitmap.read(assets / "imagenes/programa" / file));
-    EXPECT_FALSE(bitmap.isOpaque);
-    EXPECT_LT(desktop::alphaOf(std::ranges::max(bitmap.pixels)), 128) << file;
+    EXPECT_FALSE(bitmap.isOpaque());
+    EXPECT_LT(desktop::alphaOf(std::ranges::max(bitmap.pixels())), 128) << file;
   }
 }
 
