@@ -5,8 +5,8 @@
 
 namespace engine {
 
-Image::Image(Pictures& pictures, const std::string& file, Size size)
-    : picture_{pictures.load(file)}, size_{size} {}
+Image::Image(Pictures& pictures, const std::string& file, Size size, Load when)
+    : picture_{pictures.load(file, when)}, size_{size} {}
 
 Image::Image(Pictures& pictures, const std::string& file)
     : picture_{pictures.loadWithoutAlternates(file)} {}

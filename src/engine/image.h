@@ -13,7 +13,7 @@ namespace engine {
 
 class Image : public DisplayObject {
  public:
-  Image(Pictures& pictures, const std::string& file, Size size);
+  Image(Pictures& pictures, const std::string& file, Size size, Load when = Load::Now);
   Image(Pictures& pictures, const std::string& file);  // at its own size: one unit a pixel
 
   Mask mask;
@@ -25,6 +25,8 @@ class Image : public DisplayObject {
   // Scales it evenly, as little as it takes to cover `area` when centred on it. What lies beyond
   // is cut off by the edges of the screen.
   void cover(Size area);
+
+  void load() { picture_.load(); }  // for one made to load later
 
   void paint(const Painter& painter) override;
   DisplayObject* touchedAt(Point point) override;

@@ -5,15 +5,19 @@
 
 namespace engine {
 
-Picture::Picture(Pictures& pictures, std::string file, std::size_t alternate)
-    : pictures_{&pictures},
-      file_{std::move(file)},
-      alternate_{alternate},
-      texture_{pictures.share(file_, alternate_)} {
+Picture::Picture(Pictures& pictures, std::string file, std::size_t alternate, Load when)
+    : pictures_{&pictures}, file_{std::move(file)}, alternate_{alternate} {
+  if (when == Load::Now) load();
+}
+
+void Picture::load() {
+  if (texture_) return;
+  texture_ = pictures_->share(file_, alternate_);
   fallBackIfFailed();
 }
 
 std::shared_ptr<const Texture> Picture::texture() {
+  if (!texture_) return nullptr;
   fallBackIfFailed();  // a host that loads in the background finds out late
   return texture_->state() == Texture::State::Ready ? texture_ : nullptr;
 }
@@ -27,14 +31,16 @@ void Picture::fallBackIfFailed() {
 Pictures::Pictures(Canvas& canvas, const Viewport& viewport, std::span<const Alternate> alternates)
     : canvas_{canvas}, viewport_{viewport}, alternates_{alternates} {}
 
-Picture Pictures::load(const std::string& file) {
+Picture Pictures::load(const std::string& file, Load when) {
   const auto reached = std::count_if(
       alternates_.begin(), alternates_.end(),
       [this](const Alternate& alternate) { return viewport_.density() >= alternate.density; });
-  return {*this, file, static_cast<std::size_t>(reached)};
+  return {*this, file, static_cast<std::size_t>(reached), when};
 }
 
-Picture Pictures::loadWithoutAlternates(const std::string& file) { return {*this, file, 0}; }
+Picture Pictures::loadWithoutAlternates(const std::string& file) {
+  return {*this, file, 0, Load::Now};
+}
 
 std::unique_ptr<Stencil> Pictures::loadStencil(const std::string& file) {
   return canvas_.loadStencil(file);

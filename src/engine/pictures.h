@@ -15,10 +15,15 @@ namespace engine {
 
 class Pictures;
 
+// When a picture reads its file: at once, or only once it is asked to, for one that is shown later.
+enum class Load { Now, Later };
+
 class Picture {
  public:
   const std::string& file() const { return file_; }
-  Size pixels() const { return texture_->size(); }
+  Size pixels() const { return texture_ ? texture_->size() : Size{}; }
+
+  void load();  // for one made to load later; it does nothing the second time
 
   // Null until one of its files has loaded.
   std::shared_ptr<const Texture> texture();
@@ -26,7 +31,7 @@ class Picture {
  private:
   friend class Pictures;
 
-  Picture(Pictures& pictures, std::string file, std::size_t alternate);
+  Picture(Pictures& pictures, std::string file, std::size_t alternate, Load when);
   void fallBackIfFailed();
 
   Pictures* pictures_;
@@ -39,7 +44,7 @@ class Pictures {
  public:
   Pictures(Canvas& canvas, const Viewport& viewport, std::span<const Alternate> alternates);
 
-  Picture load(const std::string& file);
+  Picture load(const std::string& file, Load when = Load::Now);
   Picture loadWithoutAlternates(const std::string& file);
   std::unique_ptr<Stencil> loadStencil(const std::string& file);
 

@@ -100,6 +100,21 @@ TEST(Pictures, TakeTheDensestAlternateThatSuitsTheScreenAndExists) {
   }
 }
 
+TEST(Pictures, OneMadeToLoadLaterReadsItsFileOnlyOnceAskedAndThenFallsBackAsUsual) {
+  Rig rig{{.window = {640, 960}}};
+  rig.host.isMissing = [](const std::string& file) { return file == "a@2x.png"; };
+  auto& image =
+      rig.engine.stage.add<Image>(rig.engine.pictures, "a.png", Size{20, 10}, engine::Load::Later);
+  image.position = {160, 240};
+  EXPECT_THAT(rig.look(), IsEmpty());
+  EXPECT_THAT(rig.host.requested, IsEmpty());
+  EXPECT_EQ(image.size().width, 20);
+  image.load();
+  image.load();
+  EXPECT_THAT(rig.look(), ElementsAre("a.png"));
+  EXPECT_EQ(rig.host.liveImages, 1);
+}
+
 TEST(Pictures, AMissingImageIsNotDrawnButTakesTouches) {
   Rig rig;
   rig.host.isMissing = [](const std::string&) { return true; };
