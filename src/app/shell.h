@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "app/publicidad.h"
 #include "app/rotation.h"
@@ -29,6 +30,7 @@ struct Shell {
   Publicidad publicidad{engine};
   Situacion situacion;
   Rotation rotation;
+  std::vector<engine::Picture> boardPictures;  // what every lesson shows, read once for the run
 
   Sound sletras = engine.audio.load("sonidoprograma/bubbles.caf");
   Sound sboton = engine.audio.load("sonidoprograma/boton.caf");

@@ -8,6 +8,7 @@
 namespace brivano {
 namespace {
 
+constexpr auto backgroundFile = "imagenes/programa/fondo.png";
 constexpr Rect backdropArea = Rect::around(config::content.centre(), {1000, 1000});
 
 // The first green is listed twice, to come twice as often.
@@ -25,8 +26,9 @@ constexpr auto backdropColors = std::to_array<Color>({
 });
 
 // A picture keeps its shape on any screen: one of other proportions cuts off its edges instead.
-Image& addCoveringScreen(Engine& engine, Group& group, const std::string& file, Size size) {
-  auto& image = group.add<Image>(engine.pictures, file, size);
+Image& addCoveringScreen(Engine& engine, Group& group, const std::string& file, Size size,
+                         engine::Load when = engine::Load::Now) {
+  auto& image = group.add<Image>(engine.pictures, file, size, when);
   image.position = config::content.centre();
   image.cover(engine.viewport.visibleArea().size());
   return image;
@@ -63,9 +65,9 @@ Board::Board(Engine& engine, const Esquema& esquema, const Layout& layout)
       tileGroup{group.add<Group>()},
       endingRow{group.add<Group>()},
       backdrop{group.add<engine::Rectangle>(backdropArea, engine.random.oneOf(backdropColors))},
-      background{addCoveringScreen(engine, group, "imagenes/programa/fondo.png", {384, 512})},
+      background{addCoveringScreen(engine, group, backgroundFile, {384, 512})},
       noteAndHome{addNoteAndHome(engine, group)},
-      picture{addCoveringScreen(engine, group, esquema.imagen, {420, 610})},
+      picture{addCoveringScreen(engine, group, esquema.imagen, {420, 610}, engine::Load::Later)},
       menuAndForward{addMenuAndForward(engine, group)},
       slotRow{group.add<Group>()},
       dragGroup{engine.stage.add<Group>()},
@@ -87,6 +89,10 @@ Board::Board(Engine& engine, const Esquema& esquema, const Layout& layout)
     slots.push_back({slot, letter.marca, engine.audio.load(letter.sonido)});
     tiles.push_back({tile, letter.marca});
   }
+}
+
+std::vector<engine::Picture> loadWhatEveryBoardShows(Engine& engine) {
+  return {engine.pictures.load(backgroundFile)};
 }
 
 void Board::remove() {

@@ -32,7 +32,7 @@ struct Board {
   engine::Rectangle& backdrop;
   Image& background;
   ButtonPair noteAndHome;
-  Image& picture;
+  Image& picture;  // hidden until the word is spelt, and read only once the lesson is entered
   ButtonPair menuAndForward;
   Group& slotRow;
 
@@ -44,5 +44,8 @@ struct Board {
   std::vector<Slot> slots;
   std::vector<Tile> tiles;
 };
+
+// What every board shows, for the shell to keep loaded from one lesson to the next.
+std::vector<engine::Picture> loadWhatEveryBoardShows(Engine& engine);
 
 }  // namespace brivano

@@ -19,7 +19,10 @@ Lesson::Lesson(Shell& shell, const LessonId& id)
   wireButtons(drawn_ == id.pair ? menuScene : sceneOf(drawn_, id.level));
 }
 
+// The word's picture is read here rather than with the board, to keep it from holding up the
+// lesson's first frame. The tiles have yet to fly in and be placed before it is shown.
 void Lesson::enter() {
+  board_.picture.load();
   board_.tileGroup.toFront();
   shell_.publicidad.Anuncio();
   flyIn(shell_, board_.tiles, board_.pictureSound, [this] {

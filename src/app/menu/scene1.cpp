@@ -1,6 +1,7 @@
 #include "app/menu/scene1.h"
 
 #include "app/config.h"
+#include "app/lessons/board.h"
 
 namespace brivano {
 
@@ -10,6 +11,11 @@ Menu::Menu(Shell& shell, Group& view)
       levels_{view.add<Group>()},
       sharePanel_{shell, view} {
   addLevels();
+}
+
+// By now the menu is on the screen, and no lesson can have opened yet.
+void Menu::enter() {
+  if (shell_.boardPictures.empty()) shell_.boardPictures = loadWhatEveryBoardShows(shell_.engine);
 }
 
 void Menu::exit() {

@@ -10,6 +10,7 @@ class Menu : public engine::Scene {
  public:
   Menu(Shell& shell, Group& view);
 
+  void enter() override;
   void exit() override;
 
  private:

@@ -151,6 +151,24 @@ TEST(Lesson, LetsItsBackdropColourTheBarsBesideAWindowTooWideForIt) {
   EXPECT_EQ(child.host.background, brivano::config::sky);
 }
 
+// The background, the same in every lesson, is read once the menu is up, and kept. The word's
+// picture is read when the cross-fade is over, long before the word can be spelt.
+TEST(Lesson, ReadsTheBackgroundOnceAndThePictureOnlyOnceEntered) {
+  Player child;
+  EXPECT_THAT(child.host.requested, Contains(EndsWith("fondo.png")));
+  child.host.requested.clear();
+  for (const std::string_view scene : {"scene43", "scene433"}) {
+    child.engine.scenes.change(scene, brivano::fadeOnward);
+    EXPECT_THAT(child.host.requested, Not(Contains("imagenes/pez.jpg")));
+    child.wait(brivano::fadeOnward);
+    EXPECT_THAT(child.host.requested, Contains("imagenes/pez.jpg"));
+    child.waitForTiles();
+    child.leaveBy(id::home);
+    child.host.requested.clear();
+  }
+  EXPECT_THAT(child.host.requested, Not(Contains(EndsWith("fondo.png"))));
+}
+
 TEST(Lesson, FliesTheTilesAwayInTheOrderTheyLanded) {
   Player child{"scene43"};
   child.waitForTiles();
