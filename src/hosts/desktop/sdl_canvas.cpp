@@ -67,6 +67,7 @@ std::unique_ptr<engine::Texture> SdlCanvas::loadTexture(const std::string& file)
     loaded->texture.reset(SDL_CreateTextureFromSurface(&renderer_, scratch_.asSurface().get()));
     loaded->isOpaque = scratch_.isOpaque();
     SDL_SetTextureScaleMode(loaded->texture.get(), SDL_ScaleModeLinear);
+    if (preparesTextures_) prepareToDraw(*loaded->texture, loaded->isOpaque);
   }
   return loaded;
 }
@@ -75,6 +76,26 @@ std::unique_ptr<engine::Stencil> SdlCanvas::loadStencil(const std::string& file)
   auto loaded = std::make_unique<SdlStencil>();
   loaded->bitmap.read(assets_ / file);
   return loaded;
+}
+
+// A software GL driver builds code for each new way of drawing the first time that it draws so,
+// which takes 50 ms or more. Those of the first frame are built as it is drawn. After it, on a GL
+// renderer, a new
+// texture is drawn once as it is loaded, in each way that a frame may draw it, and the first one
+// with a filled rectangle, so that the cost falls on the loading and not on a frame that shows it.
+// This is done at full size, as a smaller drawing may take another path, and where the next
+// frame's clearing wipes it out.
+void SdlCanvas::prepareToDraw(SDL_Texture& texture, bool isOpaque) {
+  const auto [width, height] = sizeOf(&texture);
+  const SDL_FRect whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  const auto drawWith = [&](SDL_BlendMode blending) {
+    SDL_SetTextureBlendMode(&texture, blending);
+    SDL_RenderCopyF(&renderer_, &texture, nullptr, &whole);
+  };
+  drawWith(SDL_BLENDMODE_BLEND);
+  if (isOpaque) drawWith(SDL_BLENDMODE_NONE);
+  if (!std::exchange(hasPreparedFills_, true)) SDL_RenderFillRectF(&renderer_, &whole);
+  SDL_RenderFlush(&renderer_);
 }
 
 void SdlCanvas::beginFrame(engine::Color background) {
@@ -111,7 +132,12 @@ void SdlCanvas::draw(const engine::Text& text, const Rect& centredIn, double alp
   copy(*labelTexture_, engine::snapToPixels(area), alpha);
 }
 
-void SdlCanvas::endFrame() { SDL_RenderPresent(&renderer_); }
+void SdlCanvas::endFrame() {
+  SDL_RenderPresent(&renderer_);
+  SDL_RendererInfo info{};
+  preparesTextures_ =
+      SDL_GetRendererInfo(&renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+}
 
 OwnedTexture SdlCanvas::typeset(const engine::Text& text) const {
   const Owned<TTF_Font, TTF_CloseFont> font{

@@ -25,6 +25,7 @@ class SdlCanvas : public engine::Canvas {
   void endFrame() override;
 
  private:
+  void prepareToDraw(SDL_Texture& texture, bool isOpaque);
   OwnedTexture typeset(const engine::Text& text) const;
   void copy(SDL_Texture& texture, const engine::Rect& area, double alpha);
 
@@ -32,6 +33,8 @@ class SdlCanvas : public engine::Canvas {
   std::filesystem::path assets_;
   engine::Rect clip_;
   Bitmap scratch_;  // every texture passes through it, so its memory is found only once
+  bool preparesTextures_ = false;  // from the first frame on, and only where it helps
+  bool hasPreparedFills_ = false;
 
   // There is one label in the app, so remembering the last one is all the cache it needs.
   engine::Text label_;
