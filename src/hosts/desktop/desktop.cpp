@@ -19,12 +19,13 @@ std::filesystem::path findAssets(const std::filesystem::path& home) {
   return assets;
 }
 
-// Every lesson needs the same few megabytes for its pictures. Handing them back to the system and
-// faulting them in again would take as long as all the rest of opening it.
-void keepFreedMemory() {
+// A lesson's large buffers, its decoded picture among them, are mapped for it alone and handed
+// back when it is done. Kept in the heap, their holes would raise its high-water mark visit by
+// visit, as they come in different sizes. A fixed threshold also stops the allocator from raising
+// it to the size of the last buffer freed, which would put them back in the heap.
+void handBackLargeBuffers() {
   constexpr int megabyte = 1 << 20;
-  mallopt(M_MMAP_THRESHOLD, 32 * megabyte);
-  mallopt(M_TRIM_THRESHOLD, 64 * megabyte);
+  mallopt(M_MMAP_THRESHOLD, megabyte);
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ Desktop::Desktop(const std::filesystem::path& home)
               brivano::config::display,
               window_.pixels(),
               static_cast<std::uint32_t>(std::time(nullptr))} {
-  keepFreedMemory();
+  handBackLargeBuffers();
 }
 
 void Desktop::step() {
