@@ -138,7 +138,8 @@ double anonymousMegabytes() {
 }
 
 // What a level button's release does, up to the frame that shows the lesson, and then the slowest
-// of the frames that follow it through the cross-fade and the tiles' flight.
+// of the frames that follow it for six seconds: the cross-fade, the tiles' flight and their
+// landing, when the word picture is read.
 struct Opening {
   double milliseconds = 0;
   double slowestAfter = 0;
@@ -151,7 +152,7 @@ Opening open(engine::Engine& engine, std::string_view scene) {
     engine.advance(frame);
     engine.draw();
   });
-  for (int i = 1; i < 40; ++i) {
+  for (int i = 1; i < 360; ++i) {
     opening.slowestAfter = std::max(opening.slowestAfter, frameMilliseconds(engine));
   }
   return opening;
@@ -188,20 +189,18 @@ void measureVisits(engine::Engine& engine) {
               anonymousMegabytes() - resident, allocatedMegabytes() - allocated);
 }
 
-// Every lesson of each length, at both levels, twice over.
+// Every lesson of each length, at both levels.
 void measureOpenings(engine::Engine& engine) {
   for (std::size_t letters = 3; letters <= 7; ++letters) {
     Samples openings;
     Samples slowestAfter;
-    for (int round = 0; round < 2; ++round) {
-      for (const brivano::LessonPair& pair : brivano::tablet) {
-        if (pair.word.size() != letters) continue;
-        for (const auto scene : {pair.escena, pair.escenad}) {
-          returnToMenu(engine);
-          const Opening opening = open(engine, scene);
-          openings.push_back(opening.milliseconds);
-          slowestAfter.push_back(opening.slowestAfter);
-        }
+    for (const brivano::LessonPair& pair : brivano::tablet) {
+      if (pair.word.size() != letters) continue;
+      for (const auto scene : {pair.escena, pair.escenad}) {
+        returnToMenu(engine);
+        const Opening opening = open(engine, scene);
+        openings.push_back(opening.milliseconds);
+        slowestAfter.push_back(opening.slowestAfter);
       }
     }
     std::printf("opening %zu letters          %.1f ms (slowest %.1f); goal 16\n", letters,
@@ -212,7 +211,7 @@ void measureOpenings(engine::Engine& engine) {
 }
 
 // A fresh program at its menu: a press and a release on the nursery button, timed from the release
-// to the frame that shows the lesson.
+// to the frame that shows the lesson, and then the slowest of its frames for six seconds.
 void openFirstLesson() {
   dontWaitForTheDisplay();
   desktop::Desktop desktop{home()};
@@ -231,7 +230,7 @@ void openFirstLesson() {
   const double opening = millisecondsFor([&] { desktop.step(); });
   if (desktop.engine().stage.children().empty()) std::abort();
   double slowestAfter = 0;
-  for (int i = 1; i < 60; ++i) {
+  for (int i = 1; i < 360; ++i) {
     desktop.waitForNextFrame();
     slowestAfter = std::max(slowestAfter, millisecondsFor([&] { desktop.step(); }));
   }

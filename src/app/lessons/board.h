@@ -32,7 +32,7 @@ struct Board {
   engine::Rectangle& backdrop;
   Image& background;
   ButtonPair noteAndHome;
-  Image& picture;  // hidden until the word is spelt, and read only once the lesson is entered
+  Image& picture;  // hidden until the word is spelt, and read only once the tiles have landed
   ButtonPair menuAndForward;
   Group& slotRow;
 

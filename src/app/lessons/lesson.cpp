@@ -19,15 +19,16 @@ Lesson::Lesson(Shell& shell, const LessonId& id)
   wireButtons(drawn_ == id.pair ? menuScene : sceneOf(drawn_, id.level));
 }
 
-// The word's picture is read here rather than with the board, to keep it from holding up the
-// lesson's first frame. The tiles have yet to fly in and be placed before it is shown.
+// The word's picture is read once the tiles have landed, not with the board: it would hold up the
+// lesson's first frame, or a frame of their flight. Every tile has yet to be placed, and then to
+// fly away, before it is shown, which leaves a host that decodes in the background time to finish.
 void Lesson::enter() {
-  board_.picture.load();
   board_.tileGroup.toFront();
   shell_.publicidad.Anuncio();
   flyIn(shell_, board_.tiles, board_.pictureSound, [this] {
     dragging_.unlock();
     board_.noteAndHome.show();
+    board_.picture.load();
   });
   dragging_.start();
   completionCheck_ = shell_.engine.everyFrame.add([this] { ending_.checkCompletion(); });

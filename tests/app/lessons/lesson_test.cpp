@@ -152,17 +152,18 @@ TEST(Lesson, LetsItsBackdropColourTheBarsBesideAWindowTooWideForIt) {
 }
 
 // The background, the same in every lesson, is read once the menu is up, and kept. The word's
-// picture is read when the cross-fade is over, long before the word can be spelt.
-TEST(Lesson, ReadsTheBackgroundOnceAndThePictureOnlyOnceEntered) {
+// picture is read when the tiles have landed, before the word can be spelt.
+TEST(Lesson, ReadsTheBackgroundOnceAndThePictureOnlyOnceTheTilesHaveLanded) {
   Player child;
   EXPECT_THAT(child.host.requested, Contains(EndsWith("fondo.png")));
   child.host.requested.clear();
   for (const std::string_view scene : {"scene43", "scene433"}) {
     child.engine.scenes.change(scene, brivano::fadeOnward);
+    child.lookAtLesson();
+    child.wait(brivano::fadeOnward + 1s);
     EXPECT_THAT(child.host.requested, Not(Contains("imagenes/pez.jpg")));
-    child.wait(brivano::fadeOnward);
-    EXPECT_THAT(child.host.requested, Contains("imagenes/pez.jpg"));
     child.waitForTiles();
+    EXPECT_THAT(child.host.requested, Contains("imagenes/pez.jpg"));
     child.leaveBy(id::home);
     child.host.requested.clear();
   }
