@@ -1,5 +1,6 @@
 // The web app in Chromium, WebKit and Firefox, as a phone and a tablet, worked by touch.
-// Screenshots are left in build/screenshots. The engines run side by side, each test in turn.
+// Screenshots are left in build/screenshots. One engine plays at a time: side by side, three
+// browsers that draw without a graphics card starved each other, and sounds and pages came late.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -45,9 +46,9 @@ function spy() {
 const isStored = (tab) => tab.evaluate(() => navigator.serviceWorker.controller !== null);
 const nothingWrong = { errors: [], elsewhere: [] };
 
-describe('the web app', { concurrency: true }, () => {
+describe('the web app', () => {
   for (const engine of engines) {
-    describe(engine.name, { concurrency: 1 }, () => {
+    describe(engine.name, () => {
       const named = (what) => `${engine.name}: ${what}`;
       const launch = (t, device) => setUp(t, engine, device, { initScripts: [spy] });
 
@@ -61,9 +62,13 @@ describe('the web app', { concurrency: true }, () => {
           named(`a ${name} plays the ${level} level from the menu to the picture`),
           async (t) => {
             const { open, problems } = await launch(t, device);
-            const { tab, child, shoot } = await open();
+            const { tab, device: screen, child, shoot } = await open();
             await child.waitFor(level);
             await shoot(`${name}-menu`);
+            // A touch on the menu's picture wakes the sound, which a browser may be slow to start.
+            await screen.press(260, 300);
+            await screen.release(260, 300);
+            await until('the sound', () => tab.evaluate(() => window.output?.state === 'running'));
             await child.tap(level);
             await child.waitFor('note');
             await shoot(`${name}-${level}`);
