@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -38,7 +39,8 @@ OwnedSurface decode(const std::filesystem::path& file) {
 
 }  // namespace
 
-// Every pixel is written by the blit, so the memory is not cleared first.
+// The blit writes every pixel but those of a key colour, which would keep what the memory held
+// before. So the memory is cleared only for a picture that has one.
 bool Bitmap::read(const std::filesystem::path& file) {
   const OwnedSurface decoded = decode(file);
   const std::size_t needed =
@@ -52,6 +54,7 @@ bool Bitmap::read(const std::filesystem::path& file) {
   height_ = fits ? decoded->h : 0;
   if (!fits) return false;
 
+  if (SDL_HasColorKey(decoded.get())) std::fill_n(memory_.get(), needed, 0);
   SDL_SetSurfaceBlendMode(decoded.get(), SDL_BLENDMODE_NONE);
   SDL_BlitSurface(decoded.get(), nullptr, asSurface().get(), nullptr);
   isOpaque_ = decoded->format->BytesPerPixel == 3 && !SDL_HasColorKey(decoded.get());
