@@ -53,16 +53,18 @@ std::string zlib(const std::string& data) {
          static_cast<char>(notSize >> 8U) + data + bigEndian((high << 16U) | low);
 }
 
-enum Kind : char { rgb = 2, palette = 3 };
+enum Kind : char { grey = 0, rgb = 2, palette = 3 };
 
-// One row of eight-bit samples, with `extra` holding the PLTE and tRNS chunks.
-std::string file(Kind kind, const std::string& row, const std::string& extra = "") {
+// Rows of eight-bit samples, with `extra` holding the PLTE and tRNS chunks.
+std::string file(Kind kind, const std::vector<std::string>& rows, const std::string& extra = "") {
   const std::uint32_t samples = kind == rgb ? 3 : 1;
-  const auto width = static_cast<std::uint32_t>(row.size()) / samples;
-  const std::string header =
-      bigEndian(width) + bigEndian(1) + '\x08' + static_cast<char>(kind) + std::string(3, '\0');
-  return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + extra +
-         chunk("IDAT", zlib(std::string(1, '\0') + row)) + chunk("IEND", "");
+  const auto width = static_cast<std::uint32_t>(rows.front().size()) / samples;
+  const std::string header = bigEndian(width) + bigEndian(static_cast<std::uint32_t>(rows.size())) +
+                             '\x08' + static_cast<char>(kind) + std::string(3, '\0');
+  std::string unfiltered;
+  for (const std::string& row : rows) unfiltered += '\0' + row;
+  return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + extra + chunk("IDAT", zlib(unfiltered)) +
+         chunk("IEND", "");
 }
 
 }  // namespace png
@@ -90,15 +92,18 @@ TEST(Bitmap, TakesEveryPixelFromItsOwnFileWhateverItsTransparency) {
   const std::string greenMagentaBlue{"\x00\xFF\x00\xFF\x00\xFF\x00\x00\xFF", 9};
   const Case cases[] = {
       {"a palette with one colour as its key",
-       png::file(png::palette, {"\x01\x00\x02", 3},
+       png::file(png::palette, {{"\x01\x00\x02", 3}},
                  chunk("PLTE", greenMagentaBlue) + chunk("tRNS", {"\xFF\x00", 2})),
        {"0000ff00", "ff00ff00", "ff0000ff"}},
       {"a palette with a table of opacities",
-       png::file(png::palette, {"\x01\x00\x02", 3},
+       png::file(png::palette, {{"\x01\x00\x02", 3}},
                  chunk("PLTE", greenMagentaBlue) + chunk("tRNS", {"\xFF\x00\x80", 3})),
        {"0000ff00", "ff00ff00", "800000ff"}},
+      {"grey with a key",
+       png::file(png::grey, {"\x80\xFF\x40", "\x40\x80\xFF"}, chunk("tRNS", {"\x00\x80", 2})),
+       {"00ffffff", "ffffffff", "ff404040", "ff404040", "00404040", "ffffffff"}},
       {"colours with a key",
-       png::file(png::rgb, {"\xFF\x00\xFF\x00\xFF\x00\x00\x00\xFF", 9},
+       png::file(png::rgb, {{"\xFF\x00\xFF\x00\xFF\x00\x00\x00\xFF", 9}},
                  chunk("tRNS", {"\x00\xFF\x00\x00\x00\xFF", 6})),
        {"0000ff00", "ff00ff00", "ff0000ff"}},
   };
@@ -112,7 +117,7 @@ TEST(Bitmap, TakesEveryPixelFromItsOwnFileWhateverItsTransparency) {
   };
   for (const auto& [kind, file, pixels] : cases) {
     desktop::Bitmap bitmap;
-    ASSERT_TRUE(bitmap.read(write("red.png", png::file(png::rgb, red))));
+    ASSERT_TRUE(bitmap.read(write("red.png", png::file(png::rgb, {red, red}))));
     ASSERT_TRUE(bitmap.read(write("keyed.png", file))) << kind;
     EXPECT_THAT(hex(bitmap.pixels()), testing::ElementsAreArray(pixels)) << kind;
     EXPECT_FALSE(bitmap.isOpaque()) << kind;
