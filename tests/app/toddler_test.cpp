@@ -182,6 +182,7 @@ class Toddler {
     if (child_.letters() != 0) finishLesson();
     if (child_.scene() == brivano::menuScene) checkMenu();
     child_.host.heard.clear();
+    child_.host.opened.clear();
   }
 
   // Long enough for any click, cross-fade or slide that is under way.
