@@ -2,6 +2,7 @@
 import fs from 'node:fs/promises';
 import http from 'node:http';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { pathToFileURL } from 'node:url';
 
 const types = {
@@ -14,9 +15,11 @@ const types = {
   '.wav': 'audio/wav',
 };
 
-// Resolves to the listening server. Port 0 takes any that is free.
-export function serve(folder, port = 0) {
+// Resolves to the listening server. Port 0 takes any that is free. A delay holds back every
+// answer, as a slow network would.
+export function serve(folder, port = 0, { delay = 0 } = {}) {
   const server = http.createServer(async (request, response) => {
+    await sleep(delay);
     try {
       const asked = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
       // Normalised while it still starts at the root, so that ".." cannot leave the folder.

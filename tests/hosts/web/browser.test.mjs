@@ -210,6 +210,26 @@ describe('the web app', () => {
         },
       );
 
+      test(named('a first visit asks for every script and the module at once'), async (t) => {
+        // Every answer comes a second late, so a file that is asked for only once another has come
+        // is asked for after the first answer.
+        const { open, server, problems } = await setUp(t, engine, phone, { delay: 1000 });
+        const start = ['brivano.wasm', 'canvas.js', 'files.js', 'main.js', 'popups.js', 'sound.js'];
+        const asked = [];
+        let askedBeforeAnswer;
+        server.on('request', ({ url }, response) => {
+          const file = decodeURIComponent(url).slice('/app/'.length);
+          if (!start.includes(file)) return;
+          asked.push(file);
+          response.on('finish', () => (askedBeforeAnswer ??= [...asked]));
+        });
+        const { child } = await open();
+        await child.waitFor('nursery');
+        assert.deepEqual(askedBeforeAnswer.sort(), start);
+        assert.deepEqual(asked.sort(), start, 'each once');
+        assert.deepEqual(await problems(), nothingWrong);
+      });
+
       test(named('the app is small'), async (t) => {
         const { open, server } = await launch(t, phone);
         const asked = [];

@@ -16,7 +16,7 @@ const canvas = createCanvas(element, readString);
 const sound = createSound(readString);
 const popups = createPopups(element.parentElement, readString);
 
-const code = await (await fetch('brivano.wasm')).arrayBuffer();
+const code = await (await moduleResponse).arrayBuffer(); // asked for by index.html
 const { instance } = await WebAssembly.instantiate(code, {
   page: { ...canvas.imports, ...sound.imports, ...popups.imports },
   wasi_snapshot_preview1: {
