@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "engine/viewport.h"
 
@@ -16,12 +17,18 @@ inline constexpr double widestScreen = content.height * 3 / 4;
 inline constexpr auto alternates =
     std::to_array<engine::Alternate>({{"@2x", 1.6}, {"@2x~ipad", 3.6}});
 
+// Without its buttons, backgrounds and letters the app is of no use. A word's picture may be
+// missing: the lesson is still played, and ends without it.
+inline constexpr auto essential = std::to_array<std::string_view>(
+    {"imagenes/programa/", "letrasf/", "letrasv/", "letrasff/", "letrasvv/"});
+
 // The sky of the menu's picture, which runs out into it on tall screens.
 inline constexpr engine::Color sky{158, 220, 247};
 
 inline constexpr engine::DisplayConfig display{.content = content.size(),
                                                .widestAspect = widestScreen / content.height,
                                                .alternates = alternates,
-                                               .background = sky};
+                                               .background = sky,
+                                               .essential = essential};
 
 }  // namespace brivano::config

@@ -13,7 +13,7 @@ constexpr Time longestStep = std::chrono::milliseconds{100};
 
 Engine::Engine(const Host& host, const DisplayConfig& config, Size window, std::uint32_t seed)
     : viewport{config, window},
-      pictures{host.canvas, viewport, config.alternates},
+      pictures{host.canvas, viewport, config},
       random{seed},
       audio{host.speaker, now_},
       popups{host.browser, overlay, viewport},

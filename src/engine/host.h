@@ -46,6 +46,8 @@ struct Text {
 class Canvas : public Interface {
  public:
   virtual std::unique_ptr<Texture> loadTexture(const std::string& file) = 0;
+  // A file that will be loaded soon. A host that is slow to fetch files may start on it now.
+  virtual void expect(const std::string& file) = 0;
   virtual std::unique_ptr<Stencil> loadStencil(const std::string& file) = 0;
 
   virtual void beginFrame(Color background) = 0;

@@ -1,6 +1,7 @@
 // A picture on the display list. One whose file is missing is not drawn but is still touched.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,9 +12,22 @@
 
 namespace engine {
 
+// The area that an image is scaled to cover: evenly, as little as it takes when centred on it.
+// What lies beyond is cut off by the edges of the screen.
+struct Covering {
+  Size area;
+
+  double scaleFor(Size size) const {
+    return std::max(area.width / size.width, area.height / size.height);
+  }
+};
+
 class Image : public DisplayObject {
  public:
   Image(Pictures& pictures, const std::string& file, Size size, Load when = Load::Now);
+  // Its file suits the size at which it is drawn, which may be well above the one given.
+  Image(Pictures& pictures, const std::string& file, Size size, Covering covering,
+        Load when = Load::Now);
   Image(Pictures& pictures, const std::string& file);  // at its own size: one unit a pixel
 
   Mask mask;
@@ -22,11 +36,8 @@ class Image : public DisplayObject {
   Size size() const { return size_ ? *size_ : picture_.pixels(); }
   Rect bounds() const { return Rect::around({}, size()); }
 
-  // Scales it evenly, as little as it takes to cover `area` when centred on it. What lies beyond
-  // is cut off by the edges of the screen.
-  void cover(Size area);
-
   void load() { picture_.load(); }  // for one made to load later
+  void expect() { picture_.expect(); }
 
   void paint(const Painter& painter) override;
   DisplayObject* touchedAt(Point point) override;

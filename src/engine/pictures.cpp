@@ -16,6 +16,10 @@ void Picture::load() {
   fallBackIfFailed();
 }
 
+void Picture::expect() {
+  if (!texture_) pictures_->canvas_.expect(pictures_->fileOf(file_, alternate_));
+}
+
 std::shared_ptr<const Texture> Picture::texture() {
   if (!texture_) return nullptr;
   fallBackIfFailed();  // a host that loads in the background finds out late
@@ -26,15 +30,21 @@ void Picture::fallBackIfFailed() {
   while (alternate_ > 0 && texture_->state() == Texture::State::Failed) {
     texture_ = pictures_->share(file_, --alternate_);
   }
+  if (texture_->state() == Texture::State::Failed) pictures_->noteUnreadable(file_);
 }
 
-Pictures::Pictures(Canvas& canvas, const Viewport& viewport, std::span<const Alternate> alternates)
-    : canvas_{canvas}, viewport_{viewport}, alternates_{alternates} {}
+Pictures::Pictures(Canvas& canvas, const Viewport& viewport, const DisplayConfig& config)
+    : canvas_{canvas},
+      viewport_{viewport},
+      alternates_{config.alternates},
+      essential_{config.essential} {}
 
-Picture Pictures::load(const std::string& file, Load when) {
-  const auto reached = std::count_if(
-      alternates_.begin(), alternates_.end(),
-      [this](const Alternate& alternate) { return viewport_.density() >= alternate.density; });
+// Only a picture that is enlarged reads a denser file: one drawn smaller keeps the screen's.
+Picture Pictures::load(const std::string& file, Load when, double scale) {
+  const double density = viewport_.density() * std::max(scale, 1.0);
+  const auto reached =
+      std::count_if(alternates_.begin(), alternates_.end(),
+                    [density](const Alternate& alternate) { return density >= alternate.density; });
   return {*this, file, static_cast<std::size_t>(reached), when};
 }
 
@@ -46,13 +56,26 @@ std::unique_ptr<Stencil> Pictures::loadStencil(const std::string& file) {
   return canvas_.loadStencil(file);
 }
 
-std::shared_ptr<const Texture> Pictures::share(std::string file, std::size_t alternate) {
-  if (alternate > 0) file.insert(file.rfind('.'), alternates_[alternate - 1].suffix);
+std::string Pictures::fileOf(const std::string& file, std::size_t alternate) const {
+  if (alternate == 0) return file;
+  std::string named = file;
+  named.insert(named.rfind('.'), alternates_[alternate - 1].suffix);
+  return named;
+}
+
+std::shared_ptr<const Texture> Pictures::share(const std::string& file, std::size_t alternate) {
   std::erase_if(inUse_, [](const auto& entry) { return entry.second.expired(); });
-  auto& known = inUse_[file];
+  auto& known = inUse_[fileOf(file, alternate)];
   auto texture = known.lock();
-  if (!texture) known = texture = canvas_.loadTexture(file);
+  if (!texture) known = texture = canvas_.loadTexture(fileOf(file, alternate));
   return texture;
+}
+
+void Pictures::noteUnreadable(const std::string& file) {
+  const bool isEssential =
+      std::any_of(essential_.begin(), essential_.end(),
+                  [&file](std::string_view part) { return file.starts_with(part); });
+  if (isEssential && missingEssential_.empty()) missingEssential_ = file;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/host.h"
 #include "engine/viewport.h"
@@ -23,7 +24,8 @@ class Picture {
   const std::string& file() const { return file_; }
   Size pixels() const { return texture_ ? texture_->size() : Size{}; }
 
-  void load();  // for one made to load later; it does nothing the second time
+  void load();    // for one made to load later; it does nothing the second time
+  void expect();  // for one made to load later, on a host that may take long to fetch it
 
   // Null until one of its files has loaded.
   std::shared_ptr<const Texture> texture();
@@ -42,21 +44,30 @@ class Picture {
 
 class Pictures {
  public:
-  Pictures(Canvas& canvas, const Viewport& viewport, std::span<const Alternate> alternates);
+  Pictures(Canvas& canvas, const Viewport& viewport, const DisplayConfig& config);
 
-  Picture load(const std::string& file, Load when = Load::Now);
+  // `scale` is how many times its size a picture is drawn. One drawn larger reads a denser file.
+  Picture load(const std::string& file, Load when = Load::Now, double scale = 1);
   Picture loadWithoutAlternates(const std::string& file);
   std::unique_ptr<Stencil> loadStencil(const std::string& file);
+
+  // The first picture that the app cannot be used without and that could not be read, in any of
+  // its files. Empty while there is none. A host stops the app when there is one.
+  const std::string& missingEssential() const { return missingEssential_; }
 
  private:
   friend class Picture;
 
-  std::shared_ptr<const Texture> share(std::string file, std::size_t alternate);
+  std::string fileOf(const std::string& file, std::size_t alternate) const;
+  std::shared_ptr<const Texture> share(const std::string& file, std::size_t alternate);
+  void noteUnreadable(const std::string& file);
 
   Canvas& canvas_;
   const Viewport& viewport_;
   std::span<const Alternate> alternates_;
+  std::span<const std::string_view> essential_;
   std::map<std::string, std::weak_ptr<const Texture>> inUse_;
+  std::string missingEssential_;
 };
 
 }  // namespace engine

@@ -19,6 +19,8 @@ struct DisplayConfig {
   double widestAspect = 0;                // width over height; a wider window gets bars
   std::span<const Alternate> alternates;  // by rising density
   Color background;
+  // The folders and files of the pictures that the app cannot be used without.
+  std::span<const std::string_view> essential;
 };
 
 class Viewport {

@@ -126,5 +126,36 @@ TEST(Pictures, AMissingImageIsNotDrawnButTakesTouches) {
   EXPECT_EQ(rig.engine.root.touchedAt({171, 244}), nullptr);
 }
 
+TEST(Pictures, NameTheFirstEssentialOneThatCannotBeReadInAnyOfItsFiles) {
+  constexpr auto essential = std::to_array<std::string_view>({"ui/", "logo.png"});
+  const struct {
+    std::set<std::string> missing;
+    std::string missingEssential;
+  } cases[] = {
+      {{}, ""},
+      {{"ui/a@2x.png"}, ""},
+      {{"words/b.png", "words/b@2x.png", "words/b.png"}, ""},
+      {{"ui/a@2x.png", "ui/a.png"}, "ui/a.png"},
+      {{"logo@2x.png", "logo.png", "ui/a@2x.png", "ui/a.png"}, "ui/a.png"},
+  };
+  for (const auto& row : cases) {
+    for (const bool isSlow : {false, true}) {
+      engine::DisplayConfig display = brivano::config::display;
+      display.essential = essential;
+      Rig rig{{.window = {640, 960}, .display = display}};
+      rig.host.isMissing = [&](const std::string& file) { return row.missing.contains(file); };
+      rig.host.isSlow = isSlow;
+      for (const auto* file : {"ui/a.png", "words/b.png", "logo.png"})
+        addImage(rig, rig.engine.stage, file);
+      if (isSlow) {
+        EXPECT_EQ(rig.engine.pictures.missingEssential(), "");  // it cannot know yet
+      }
+      rig.host.isSlow = false;
+      rig.look();
+      EXPECT_EQ(rig.engine.pictures.missingEssential(), row.missingEssential);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace support

@@ -27,13 +27,17 @@ struct FakeFile : Resource {
 
 // As large as the touch blocker, the one image whose own size matters.
 struct FakeTexture : FakeFile<engine::Texture> {
-  using FakeFile::FakeFile;
+  FakeTexture(FakeHost& host, int& live, const std::string& name)
+      : FakeFile{host, live, name},
+        arrival{host.askedAt.try_emplace(name, host.now).first->second + host.fetchTime(name)} {}
 
   State state() const override {
-    if (host.isSlow) return State::Loading;
+    if (host.isSlow || host.now < arrival) return State::Loading;
     return isMissing ? State::Failed : State::Ready;
   }
   Size size() const override { return state() == State::Ready ? Size{190, 104} : Size{}; }
+
+  engine::Time arrival;
 };
 
 // Like the share tab's mask: a disc in the top left corner.

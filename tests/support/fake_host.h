@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,6 +30,10 @@ class FakeHost : public engine::Canvas, public engine::Speaker, public engine::B
   // How the machine behaves. Set these before anything is loaded.
   std::function<bool(const std::string&)> isMissing = [](const std::string&) { return false; };
   bool isSlow = false;  // textures stay Loading while this holds
+  // How long a texture takes to arrive once its file is first asked for.
+  std::function<engine::Time(const std::string&)> fetchTime = [](const std::string&) {
+    return engine::Time{};
+  };
   bool hasSoundDevice = true;
   engine::System runsOn = engine::System::Other;
 
@@ -41,12 +46,15 @@ class FakeHost : public engine::Canvas, public engine::Speaker, public engine::B
   std::vector<std::string> opened;
   std::optional<OpenPage> page;
   std::set<std::string> requested;
+  std::map<std::string, engine::Time> askedAt;  // by a load or a hint, whichever came first
+  engine::Time now{};                           // moved on by the rig
   int liveImages = 0;
   int liveClips = 0;
 
   engine::Host host() { return {*this, *this, *this}; }
 
   std::unique_ptr<engine::Texture> loadTexture(const std::string& file) override;
+  void expect(const std::string& file) override { askedAt.try_emplace(file, now); }
   std::unique_ptr<engine::Stencil> loadStencil(const std::string& file) override;
   void beginFrame(engine::Color color) override {
     frame.clear();

@@ -23,7 +23,10 @@ Rig::Rig(const Machine& machine)
 }
 
 void Rig::wait(Time time) {
-  for (; time > 0ms; time -= frameTime) engine.advance(std::min(time, frameTime));
+  for (; time > 0ms; time -= frameTime) {
+    host.now += std::min(time, frameTime);
+    engine.advance(std::min(time, frameTime));
+  }
 }
 
 Time Rig::waitUntil(const std::function<bool()>& happened) {

@@ -9,6 +9,7 @@ namespace brivano {
 namespace {
 
 constexpr auto backgroundFile = "imagenes/programa/fondo.png";
+constexpr Size backgroundSize{384, 512};
 constexpr Rect backdropArea = Rect::around(config::content.centre(), {1000, 1000});
 
 // The first green is listed twice, to come twice as often.
@@ -25,12 +26,13 @@ constexpr auto backdropColors = std::to_array<Color>({
     {176, 23, 20},
 });
 
+engine::Covering theScreen(const Engine& engine) { return {engine.viewport.visibleArea().size()}; }
+
 // A picture keeps its shape on any screen: one of other proportions cuts off its edges instead.
 Image& addCoveringScreen(Engine& engine, Group& group, const std::string& file, Size size,
                          engine::Load when = engine::Load::Now) {
-  auto& image = group.add<Image>(engine.pictures, file, size, when);
+  auto& image = group.add<Image>(engine.pictures, file, size, theScreen(engine), when);
   image.position = config::content.centre();
-  image.cover(engine.viewport.visibleArea().size());
   return image;
 }
 
@@ -65,7 +67,7 @@ Board::Board(Engine& engine, const Esquema& esquema, const Layout& layout)
       tileGroup{group.add<Group>()},
       endingRow{group.add<Group>()},
       backdrop{group.add<engine::Rectangle>(backdropArea, engine.random.oneOf(backdropColors))},
-      background{addCoveringScreen(engine, group, backgroundFile, {384, 512})},
+      background{addCoveringScreen(engine, group, backgroundFile, backgroundSize)},
       noteAndHome{addNoteAndHome(engine, group)},
       picture{addCoveringScreen(engine, group, esquema.imagen, {420, 610}, engine::Load::Later)},
       menuAndForward{addMenuAndForward(engine, group)},
@@ -92,7 +94,8 @@ Board::Board(Engine& engine, const Esquema& esquema, const Layout& layout)
 }
 
 std::vector<engine::Picture> loadWhatEveryBoardShows(Engine& engine) {
-  return {engine.pictures.load(backgroundFile)};
+  return {engine.pictures.load(backgroundFile, engine::Load::Now,
+                               theScreen(engine).scaleFor(backgroundSize))};
 }
 
 void Board::remove() {

@@ -22,7 +22,9 @@ Lesson::Lesson(Shell& shell, const LessonId& id)
 // The word's picture is read once the tiles have landed, not with the board: it would hold up the
 // lesson's first frame, or a frame of their flight. Every tile has yet to be placed, and then to
 // fly away, before it is shown, which leaves a host that decodes in the background time to finish.
+// A host on a slow network is told of it now, so that the file is at hand by then.
 void Lesson::enter() {
+  board_.picture.expect();
   board_.tileGroup.toFront();
   shell_.publicidad.Anuncio();
   flyIn(shell_, board_.tiles, board_.pictureSound, [this] {

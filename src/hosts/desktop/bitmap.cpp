@@ -2,8 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace desktop {
 namespace {
@@ -28,17 +30,40 @@ void bleedColors(std::span<Uint32> pixels, std::size_t width) {
   }
 }
 
+// The decoder hands a grey PNG with a see-through shade over as pairs of grey and opacity, under a
+// 16-bit colour format that they are not in. No other PNG comes with two bytes a pixel.
+OwnedSurface fromGreyAndOpacity(const SDL_Surface& pairs) {
+  OwnedSurface argb{
+      SDL_CreateRGBSurfaceWithFormat(0, pairs.w, pairs.h, 32, SDL_PIXELFORMAT_ARGB8888)};
+  if (!argb) return nullptr;
+  const auto width = static_cast<std::size_t>(pairs.w);
+  const std::span to{static_cast<Uint32*>(argb->pixels), width * static_cast<std::size_t>(pairs.h)};
+  const std::span from{static_cast<const Uint8*>(pairs.pixels),
+                       static_cast<std::size_t>(pairs.pitch) * static_cast<std::size_t>(pairs.h)};
+  for (std::size_t i = 0; i < to.size(); ++i) {
+    const std::size_t at = i / width * static_cast<std::size_t>(pairs.pitch) + 2 * (i % width);
+    const Uint32 grey = from[at];
+    const Uint32 opacity = from[at + 1];
+    to[i] = opacity << 24U | grey * 0x010101U;
+  }
+  return argb;
+}
+
 OwnedSurface decode(const std::filesystem::path& file) {
   std::size_t size = 0;
   const Owned<char, SDL_free> bytes{static_cast<char*>(SDL_LoadFile(file.c_str(), &size))};
   if (!bytes || isJpegCutShort({bytes.get(), size})) return nullptr;
-  return OwnedSurface{
+  OwnedSurface decoded{
       IMG_Load_RW(SDL_RWFromConstMem(bytes.get(), static_cast<int>(size)), SDL_TRUE)};
+  const bool isGreyAndOpacity = decoded && decoded->format->BytesPerPixel == 2 &&
+                                std::string_view{bytes.get(), size}.starts_with("\x89PNG");
+  return isGreyAndOpacity ? fromGreyAndOpacity(*decoded) : std::move(decoded);
 }
 
 }  // namespace
 
-// Every pixel is written by the blit, so the memory is not cleared first.
+// The blit writes every pixel but those of a key colour, which would keep what the memory held
+// before. So the memory is cleared only for a picture that has one.
 bool Bitmap::read(const std::filesystem::path& file) {
   const OwnedSurface decoded = decode(file);
   const std::size_t needed =
@@ -52,6 +77,7 @@ bool Bitmap::read(const std::filesystem::path& file) {
   height_ = fits ? decoded->h : 0;
   if (!fits) return false;
 
+  if (SDL_HasColorKey(decoded.get())) std::fill_n(memory_.get(), needed, 0);
   SDL_SetSurfaceBlendMode(decoded.get(), SDL_BLENDMODE_NONE);
   SDL_BlitSurface(decoded.get(), nullptr, asSurface().get(), nullptr);
   isOpaque_ = decoded->format->BytesPerPixel == 3 && !SDL_HasColorKey(decoded.get());

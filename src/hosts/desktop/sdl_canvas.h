@@ -15,6 +15,7 @@ class SdlCanvas : public engine::Canvas {
   ~SdlCanvas() override;
 
   std::unique_ptr<engine::Texture> loadTexture(const std::string& file) override;
+  void expect(const std::string& /*file*/) override {}  // files are at hand, and read at once
   std::unique_ptr<engine::Stencil> loadStencil(const std::string& file) override;
 
   void beginFrame(engine::Color background) override;

@@ -53,6 +53,7 @@ struct WebHost : engine::Canvas, engine::Speaker, engine::Browser {
   std::unique_ptr<engine::Texture> loadTexture(const std::string& file) override {
     return std::make_unique<WebImage>(file);
   }
+  void expect(const std::string& file) override { page::expectImage(file.c_str()); }
   std::unique_ptr<engine::Stencil> loadStencil(const std::string& file) override {
     return std::make_unique<WebImage>(file);
   }

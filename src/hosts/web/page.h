@@ -9,6 +9,7 @@
 namespace web::page {
 
 int FROM_PAGE(loadImage)(const char* file);
+void FROM_PAGE(expectImage)(const char* file);  // starts to fetch it, for a loadImage to come
 void FROM_PAGE(freeImage)(int image);
 int FROM_PAGE(imageState)(int image);
 double FROM_PAGE(imageWidth)(int image);

@@ -57,6 +57,18 @@ TEST_F(Hints, ATileCaughtInMidGlideGivesItsSlotBack) {
   EXPECT_EQ(child.timesHeard(errorSound), 2);
 }
 
+// The tap lifts the reservation, though the tile never moves; the next move of any tile frees it.
+TEST_F(Hints, ATileTappedInMidGlideGivesItsSlotToItsTwinOnceAnotherTileMoves) {
+  child.drop(child.tile(4), inBand);
+  child.wait(100ms);
+  child.tap(child.tile(4).position);
+  child.wait(250ms);
+  child.drop(child.tile(1), {40, 380});
+  const int errors = child.timesHeard(errorSound);
+  EXPECT_THAT(askFor(3), IsAt(146.5, 180));
+  EXPECT_EQ(child.timesHeard(errorSound), errors + 1);
+}
+
 TEST_F(Hints, ATileThatAFingerSlidesOntoGivesItsSlotBack) {
   askFor(4);
   child.press({160, 300});  // on nothing

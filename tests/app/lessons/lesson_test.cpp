@@ -1,3 +1,4 @@
+#include <optional>
 #include <set>
 
 #include "support/matchers.h"
@@ -7,6 +8,7 @@ namespace support {
 namespace {
 
 using testing::EndsWith;
+using testing::HasSubstr;
 
 TEST(EveryLesson, PlaysFromLoadToTheSpokenWordAndLeavesNothingBehind) {
   for (const brivano::LessonPair& pair : brivano::tablet) {
@@ -168,6 +170,55 @@ TEST(Lesson, ReadsTheBackgroundOnceAndThePictureOnlyOnceTheTilesHaveLanded) {
     child.host.requested.clear();
   }
   EXPECT_THAT(child.host.requested, Not(Contains(EndsWith("fondo.png"))));
+}
+
+// On a tall screen the background and the word's picture are drawn larger than their size, and so
+// read from denser files than the screen alone would choose. The letters keep the screen's choice.
+TEST(Lesson, ReadsEachPictureFromTheFileThatSuitsTheSizeItIsDrawnAt) {
+  const struct {
+    Size window;
+    std::string background, picture, letter;
+  } cases[] = {
+      {{1080, 2520}, "fondo@2x~ipad.png", "pez@2x~ipad.jpg", "p@2x.png"},       // 360 x 840 at 3
+      {{1170, 2532}, "fondo@2x~ipad.png", "pez@2x~ipad.jpg", "p@2x~ipad.png"},  // 390 x 844 at 3
+      {{640, 960}, "fondo@2x.png", "pez@2x.jpg", "p@2x.png"},                   // 320 x 480 at 2
+      {{1536, 2048}, "fondo@2x~ipad.png", "pez@2x~ipad.jpg", "p@2x~ipad.png"},  // 768 x 1024 at 2
+      {{360, 840}, "fondo@2x.png", "pez.jpg", "p.png"},
+      {{320, 480}, "fondo.png", "pez.jpg", "p.png"},
+  };
+  for (const auto& [window, background, picture, letter] : cases) {
+    SCOPED_TRACE(picture);
+    Player child{"scene1", {.window = window}};
+    child.open("scene43");
+    child.waitForTiles();
+    const auto& asked = child.host.requested;
+    EXPECT_THAT(asked,
+                testing::AllOf(Contains("imagenes/programa/" + background),
+                               Contains("imagenes/" + picture), Contains("letrasv/" + letter)));
+    EXPECT_THAT(asked, Contains(HasSubstr("fondo")).Times(1));  // the menu read the right one
+    EXPECT_THAT(asked, Contains(HasSubstr("imagenes/pez")).Times(1));
+  }
+}
+
+// On a slow network the picture is on its way from the moment the lesson is entered, and so it
+// fades in on time, when a quick child has spelt the word.
+TEST(Lesson, HasThePictureAtHandWhenItsFadeBeginsThoughItsFileTakesThreeSeconds) {
+  for (const auto& [window, file] : {std::pair{screen::exact, "imagenes/pez.jpg"},
+                                     std::pair{Size{1080, 2520}, "imagenes/pez@2x~ipad.jpg"}}) {
+    Player child{"scene1", {.window = window}};
+    child.host.fetchTime = [](const std::string& name) { return name.ends_with(".jpg") ? 3s : 0s; };
+    child.open("scene43");
+    child.waitForTiles();
+    child.spellWord();
+    const auto pictureAlpha = [&]() -> std::optional<double> {
+      child.look();
+      const auto picture = std::ranges::find(child.host.frame, file, &Drawn::what);
+      if (picture == child.host.frame.end()) return std::nullopt;
+      return picture->alpha;
+    };
+    child.waitUntil([&] { return pictureAlpha().has_value(); });
+    EXPECT_LT(*pictureAlpha(), 0.1) << file;
+  }
 }
 
 TEST(Lesson, FliesTheTilesAwayInTheOrderTheyLanded) {

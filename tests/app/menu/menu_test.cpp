@@ -94,9 +94,12 @@ TEST(SharePanel, IsWhollyInOrWhollyOutHoweverQuicklyTheTabIsTapped) {
     child.tap(shareTab);
     child.wait(300ms);
     EXPECT_THAT(alphas(), ElementsAre(0, 0, 0)) << "a second tap after " << gap / 1ms << " ms";
+    // Only the buttons that arrived click: one every 100 ms.
+    EXPECT_EQ(child.timesHeard(click), gap / 100ms) << "a second tap after " << gap / 1ms << " ms";
     child.tap(shareTab);
     child.wait(300ms);
     EXPECT_THAT(alphas(), ElementsAre(1, 1, 1)) << "a third tap after " << gap / 1ms << " ms";
+    EXPECT_EQ(child.timesHeard(click), gap / 100ms + 3) << "a third tap after " << gap / 1ms;
   }
 }
 
@@ -212,7 +215,7 @@ TEST(WebView, ALeftOverSlideOutDoesNotHideTheWayBack) {
 // On tall screens the return button's hidden place reaches into the share row.
 TEST(WebView, ADoubleTapOnTheWebButtonLeavesItOpen) {
   for (const Size window : {Size{390, 844}, Size{320, 746}}) {
-    for (const Time gap : {10ms, 100ms}) {
+    for (const Time gap : {10ms, 100ms, 200ms, 300ms, 400ms, 490ms}) {  // the whole slide-in
       Player child{brivano::menuScene, {.window = window}};
       openWebView(child);
       child.wait(500ms);

@@ -40,6 +40,7 @@ export function createCanvas(element, readString) {
 
     imports: {
       loadImage: (file) => images.load(readString(file)),
+      expectImage: (file) => images.expect(readString(file)),
       freeImage: (id) => images.free(id),
       imageState: (id) => images.state(id),
       imageWidth: (id) => images.value(id)?.width ?? 0,

@@ -6,6 +6,7 @@ const [loading, ready, failed] = [0, 1, 2];
 export class Files {
   #entries = new Map();
   #lastId = 0;
+  #expected = new Map(); // file: a promise of its response, already read
 
   // `decode` turns a response into a value. A value with a close() is closed when it is freed.
   constructor(decode) {
@@ -17,6 +18,12 @@ export class Files {
     entry.settled = this.#fetch(file, entry);
     this.#entries.set(++this.#lastId, entry);
     return this.#lastId;
+  }
+
+  // Starts to fetch a file that is to be loaded soon. Only the latest few wait to be taken up.
+  expect(file) {
+    if (this.#expected.size >= 4) this.#expected.delete(this.#expected.keys().next().value);
+    this.#expected.set(file, this.#download(file).catch(() => undefined));
   }
 
   free(id) {
@@ -39,9 +46,18 @@ export class Files {
     return Promise.all([...this.#entries.values()].map((entry) => entry.settled));
   }
 
+  // Read whole, so that the browser does not wait for someone to take the body.
+  async #download(file) {
+    const response = await fetch(`assets/${file}`);
+    return new Response(await response.blob(), response);
+  }
+
   async #fetch(file, entry) {
+    const expected = this.#expected.get(file);
+    this.#expected.delete(file);
     try {
-      const response = await fetch(`assets/${file}`, { signal: entry.abort.signal });
+      const response =
+        (await expected) ?? (await fetch(`assets/${file}`, { signal: entry.abort.signal }));
       entry.value = await this.decode(response); // the text of a 404 fails here
       entry.state = ready;
     } catch {
