@@ -145,6 +145,22 @@ describe('the web app', () => {
         },
       );
 
+      test(named('a tap whose pointer the browser does not hold still reaches the app'), async (t) => {
+        // As assistive tools and scripts tap: the browser refuses to capture such a pointer.
+        const { open, problems } = await launch(t, phone);
+        const { tab, child, onPage } = await open();
+        await child.waitFor('nursery');
+        await sleep(200); // for the menu's fade
+        await tab.evaluate(([clientX, clientY]) => {
+          for (const type of ['pointerdown', 'pointerup']) {
+            const init = { pointerId: 77, clientX, clientY, bubbles: true, isPrimary: true };
+            document.querySelector('canvas').dispatchEvent(new PointerEvent(type, init));
+          }
+        }, onPage(...child.spot('nursery')));
+        await child.waitFor('note');
+        assert.deepEqual((await problems()).errors, []);
+      });
+
       test(
         named('the web view opens and closes, and the store opens as the finger lifts'),
         async (t) => {
