@@ -246,6 +246,29 @@ describe('the web app', () => {
         assert.deepEqual(await problems(), nothingWrong);
       });
 
+      test(named('on a slow network the word picture is asked for as its lesson begins'), async (t) => {
+        // Each picture takes 3 s to come; asked for only once the tiles have landed, it would come
+        // as the word is complete, and appear at once, not fading in. The worker, which fetches
+        // every file itself, is kept out.
+        const isPicture = (address) => /^\/app\/assets\/imagenes\/[^/]+\.jpg$/.test(address);
+        const { open, server, problems } = await setUp(t, engine, phone, {
+          delay: (address) => (isPicture(address) ? 3000 : 0),
+          initScripts: [() => Object.defineProperty(navigator, 'serviceWorker', { value: null })],
+        });
+        const { child } = await open();
+        await child.waitFor('nursery');
+        let askedAt;
+        server.on('request', ({ url }) => {
+          if (isPicture(decodeURIComponent(url))) askedAt ??= Date.now();
+        });
+        await child.tap('nursery');
+        await child.waitFor('note'); // the tiles have landed
+        const ahead = Date.now() - (askedAt ?? Infinity);
+        assert.ok(ahead > 1500, `the picture was asked for ${ahead} ms before the tiles landed`);
+        await child.spellWord();
+        assert.deepEqual(await problems(), nothingWrong);
+      });
+
       test(named('the app is small'), async (t) => {
         const { open, server } = await launch(t, phone);
         const asked = [];

@@ -3,7 +3,7 @@
 //
 // `setUp(t, engine, device, { initScripts, delay })` serves a copy of the bundle and starts the
 // engine as that device: its width and height in CSS pixels and its pixel ratio as `scale`. Init
-// scripts run in the page before its own, and every answer waits `delay` milliseconds. Its
+// scripts run in the page before its own, and answers wait as `serve` has it for `delay`. Its
 // `open()` gives a tab that evaluates in the page, presses, moves and lifts fingers by id (in CSS
 // pixels, or in the app's content units through `device` and `child`), and takes screenshots.
 // `problems()` tells the console's and uncaught errors and the addresses asked for outside the
