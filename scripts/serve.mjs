@@ -2,6 +2,7 @@
 import fs from 'node:fs/promises';
 import http from 'node:http';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { pathToFileURL } from 'node:url';
 
 const types = {
@@ -14,11 +15,14 @@ const types = {
   '.wav': 'audio/wav',
 };
 
-// Resolves to the listening server. Port 0 takes any that is free.
-export function serve(folder, port = 0) {
+// Resolves to the listening server. Port 0 takes any that is free. A delay holds back answers by
+// that many milliseconds, as a slow network would: every answer, or as a function of the address.
+export function serve(folder, port = 0, { delay = 0 } = {}) {
+  const delayOf = typeof delay === 'function' ? delay : () => delay;
   const server = http.createServer(async (request, response) => {
     try {
       const asked = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+      await sleep(delayOf(asked));
       // Normalised while it still starts at the root, so that ".." cannot leave the folder.
       const file = path.join(folder, path.normalize(asked.replace(/\/$/, '/index.html')));
       const content = await fs.readFile(file);

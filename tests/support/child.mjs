@@ -98,5 +98,6 @@ export function childAt(device) {
     await waitFor('forward');
   }
 
-  return { scatter, sees, seesColour, waitFor, tap, spellWord };
+  const spot = (name) => controls[name][0];
+  return { scatter, spot, sees, seesColour, waitFor, tap, spellWord };
 }

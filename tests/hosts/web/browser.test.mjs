@@ -145,6 +145,22 @@ describe('the web app', () => {
         },
       );
 
+      test(named('a tap whose pointer the browser does not hold still reaches the app'), async (t) => {
+        // As assistive tools and scripts tap: the browser refuses to capture such a pointer.
+        const { open, problems } = await launch(t, phone);
+        const { tab, child, onPage } = await open();
+        await child.waitFor('nursery');
+        await sleep(200); // for the menu's fade
+        await tab.evaluate(([clientX, clientY]) => {
+          for (const type of ['pointerdown', 'pointerup']) {
+            const init = { pointerId: 77, clientX, clientY, bubbles: true, isPrimary: true };
+            document.querySelector('canvas').dispatchEvent(new PointerEvent(type, init));
+          }
+        }, onPage(...child.spot('nursery')));
+        await child.waitFor('note');
+        assert.deepEqual((await problems()).errors, []);
+      });
+
       test(
         named('the web view opens and closes, and the store opens as the finger lifts'),
         async (t) => {
@@ -209,6 +225,49 @@ describe('the web app', () => {
           assert.deepEqual(await problems(), nothingWrong);
         },
       );
+
+      test(named('a first visit asks for every script and the module at once'), async (t) => {
+        // Every answer comes a second late, so a file that is asked for only once another has come
+        // is asked for after the first answer.
+        const { open, server, problems } = await setUp(t, engine, phone, { delay: 1000 });
+        const start = ['brivano.wasm', 'canvas.js', 'files.js', 'main.js', 'popups.js', 'sound.js'];
+        const asked = [];
+        let askedBeforeAnswer;
+        server.on('request', ({ url }, response) => {
+          const file = decodeURIComponent(url).slice('/app/'.length);
+          if (!start.includes(file)) return;
+          asked.push(file);
+          response.on('finish', () => (askedBeforeAnswer ??= [...asked]));
+        });
+        const { child } = await open();
+        await child.waitFor('nursery');
+        assert.deepEqual(askedBeforeAnswer.sort(), start);
+        assert.deepEqual(asked.sort(), start, 'each once');
+        assert.deepEqual(await problems(), nothingWrong);
+      });
+
+      test(named('on a slow network the word picture is asked for as its lesson begins'), async (t) => {
+        // Each picture takes 3 s to come; asked for only once the tiles have landed, it would come
+        // as the word is complete, and appear at once, not fading in. The worker, which fetches
+        // every file itself, is kept out.
+        const isPicture = (address) => /^\/app\/assets\/imagenes\/[^/]+\.jpg$/.test(address);
+        const { open, server, problems } = await setUp(t, engine, phone, {
+          delay: (address) => (isPicture(address) ? 3000 : 0),
+          initScripts: [() => Object.defineProperty(navigator, 'serviceWorker', { value: null })],
+        });
+        const { child } = await open();
+        await child.waitFor('nursery');
+        let askedAt;
+        server.on('request', ({ url }) => {
+          if (isPicture(decodeURIComponent(url))) askedAt ??= Date.now();
+        });
+        await child.tap('nursery');
+        await child.waitFor('note'); // the tiles have landed
+        const ahead = Date.now() - (askedAt ?? Infinity);
+        assert.ok(ahead > 1500, `the picture was asked for ${ahead} ms before the tiles landed`);
+        await child.spellWord();
+        assert.deepEqual(await problems(), nothingWrong);
+      });
 
       test(named('the app is small'), async (t) => {
         const { open, server } = await launch(t, phone);

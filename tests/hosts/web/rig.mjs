@@ -1,12 +1,13 @@
 // Brivano's web build in each browser engine that a child's device runs, behind one interface, so
 // that a test is written once for all of them.
 //
-// `setUp(t, engine, device, { initScripts })` serves a copy of the bundle and starts the engine as
-// that device: its width and height in CSS pixels and its pixel ratio as `scale`. Init scripts run
-// in the page before its own. Its `open()` gives a tab that evaluates in the page, presses, moves
-// and lifts fingers by id (in CSS pixels, or in the app's content units through `device` and
-// `child`), and takes screenshots. `problems()` tells the console's and uncaught errors and the
-// addresses asked for outside the page, which are answered with a stand-in page.
+// `setUp(t, engine, device, { initScripts, delay })` serves a copy of the bundle and starts the
+// engine as that device: its width and height in CSS pixels and its pixel ratio as `scale`. Init
+// scripts run in the page before its own, and answers wait as `serve` has it for `delay`. Its
+// `open()` gives a tab that evaluates in the page, presses, moves and lifts fingers by id (in CSS
+// pixels, or in the app's content units through `device` and `child`), and takes screenshots.
+// `problems()` tells the console's and uncaught errors and the addresses asked for outside the
+// page, which are answered with a stand-in page.
 //
 // An engine's `fingers` tells how many it can hold down at once.
 import { execFileSync, spawn } from 'node:child_process';
@@ -395,11 +396,11 @@ export const engines = [
 ].map((launch) => ({ name: launch.name, launch, fingers: launch === webkit ? 1 : 10 }));
 
 // A copy of the bundle is served from a subfolder, and every other address is somewhere else.
-export async function setUp(t, engine, device, { initScripts = [] } = {}) {
+export async function setUp(t, engine, device, { initScripts = [], delay } = {}) {
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'brivano-'));
   const folder = path.join(site, 'app');
   fs.cpSync(bundle, folder, { recursive: true });
-  const server = await serve(site);
+  const server = await serve(site, 0, { delay });
   const ours = addressOf(server);
   const address = `${ours}app/`;
   const [errors, elsewhere, tabs] = [[], [], []];

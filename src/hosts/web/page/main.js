@@ -16,7 +16,7 @@ const canvas = createCanvas(element, readString);
 const sound = createSound(readString);
 const popups = createPopups(element.parentElement, readString);
 
-const code = await (await fetch('brivano.wasm')).arrayBuffer();
+const code = await (await moduleResponse).arrayBuffer(); // asked for by index.html
 const { instance } = await WebAssembly.instantiate(code, {
   page: { ...canvas.imports, ...sound.imports, ...popups.imports },
   wasi_snapshot_preview1: {
@@ -30,14 +30,23 @@ app._initialize();
 canvas.fitToScreen();
 const game = app.start(element.width, element.height, Math.floor(Date.now() / 1000));
 
+// A finger that leaves the canvas stays ours. The browser holds some pointers only loosely (those
+// of assistive tools, or of a script), and refuses to hand them over; they are followed as they
+// come.
+function capture(pointer) {
+  try {
+    element.setPointerCapture(pointer);
+  } catch {}
+}
+
 function onPointer(event) {
   const phase = phases[event.type];
   const isSideButton = event.button > 0;
   if (isSideButton && phase === phases.pointerdown) return;
-  if (phase === phases.pointerdown) element.setPointerCapture(event.pointerId);
   if (phase !== phases.pointermove) sound.wake();
   const [x, y] = [event.offsetX, event.offsetY].map((n) => n * devicePixelRatio);
   app.touch(game, event.pointerId, phase, x, y);
+  if (phase === phases.pointerdown) capture(event.pointerId);
   if (phase >= phases.pointerup) popups.touchEnded(phase === phases.pointercancel);
 }
 
