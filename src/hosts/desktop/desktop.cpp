@@ -30,11 +30,11 @@ void handBackLargeBuffers() {
 
 }  // namespace
 
-Desktop::Desktop(const std::filesystem::path& home)
+Desktop::Desktop(const std::filesystem::path& home, Report& report)
     : assets_{findAssets(home)},
-      window_{assets_ / "imagenes/programa/icono.png"},
-      canvas_{window_.renderer(), assets_},
-      speaker_{assets_},
+      window_{assets_ / "imagenes/programa/icono.png", report},
+      canvas_{window_.renderer(), assets_, report},
+      speaker_{assets_, report},
       browser_{home / "brivano-web-view", window_.x11Id()},
       engine_{{canvas_, speaker_, browser_},
               brivano::config::display,

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/geometry.h"
+#include "hosts/desktop/report.h"
 #include "hosts/desktop/sdl.h"
 
 namespace desktop {
@@ -11,7 +12,7 @@ namespace desktop {
 class Window {
  public:
   // Throws std::runtime_error, which says why, if there is no display to open it on.
-  explicit Window(const std::filesystem::path& icon);
+  Window(const std::filesystem::path& icon, Report& report);
 
   SDL_Renderer& renderer() const { return *renderer_; }
   engine::Size pixels() const;
