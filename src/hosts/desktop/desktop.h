@@ -19,7 +19,8 @@ class Desktop {
   // if the app cannot start. The files that it cannot read go to `report`.
   Desktop(const std::filesystem::path& home, Report& report);
 
-  // Takes the input, moves time on, and draws if anything changed.
+  // Takes the input, moves time on, and draws if anything changed. Throws std::runtime_error, which
+  // says why, if the app cannot go on.
   void step();
   void waitForNextFrame() const;
   bool isOpen() const { return isOpen_; }
@@ -31,6 +32,7 @@ class Desktop {
 
   void handle(const SDL_Event& event);
   void handle(const SDL_WindowEvent& event);
+  void stopIfUnusable() const;
 
   std::filesystem::path assets_;
   Window window_;

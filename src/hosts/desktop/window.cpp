@@ -43,7 +43,6 @@ Window::Video::Video() {
 
 Window::Video::~Video() { SDL_Quit(); }
 
-// Shown only once it has its renderer, which may have to make the window anew.
 Window::Window(const std::filesystem::path& icon, Report& report) {
   const auto [width, height] = startingSize();
   window_.reset(
@@ -57,8 +56,10 @@ Window::Window(const std::filesystem::path& icon, Report& report) {
   } else {
     report.cannotRead(icon);
   }
-  SDL_ShowWindow(window_.get());
 }
+
+// Not before it has its renderer, which may have to make the window anew.
+void Window::show() { SDL_ShowWindow(window_.get()); }
 
 engine::Size Window::pixels() const {
   SDL_Point size{};

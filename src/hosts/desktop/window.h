@@ -11,8 +11,11 @@ namespace desktop {
 
 class Window {
  public:
-  // Throws std::runtime_error, which says why, if there is no display to open it on.
+  // Throws std::runtime_error, which says why, if there is no display to open it on. Hidden until
+  // shown, so that an app that cannot start leaves nothing on the screen.
   Window(const std::filesystem::path& icon, Report& report);
+
+  void show();
 
   SDL_Renderer& renderer() const { return *renderer_; }
   engine::Size pixels() const;

@@ -16,9 +16,13 @@ const xdotool = (...args) => `${execFileSync('xdotool', args.map(String))}`.trim
 const helperOf = (app) =>
   `${spawnSync('pgrep', ['-P', app.pid, '-f', path.basename(helper)]).stdout}`.trim();
 
+// Given back its rights first, as a test may take them from a part of it.
 function scratchFolder(t) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brivano-'));
-  t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+  t.after(() => {
+    execFileSync('chmod', ['-R', 'u+rwx', folder]);
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
   return folder;
 }
 
@@ -167,6 +171,56 @@ function damagedInstall(t, damage) {
 }
 
 const cutShort = (file) => fs.truncateSync(file, Math.floor(fs.statSync(file).size / 2));
+
+for (const { install, damage, play, missing, skip } of [
+  {
+    install: 'an empty asset folder',
+    damage: (assets) => {
+      fs.rmSync(assets, { recursive: true });
+      fs.mkdirSync(assets);
+    },
+    missing: (assets) => `an empty asset folder at ${assets}`,
+  },
+  {
+    install: 'an unreadable asset folder',
+    damage: (assets) => fs.chmodSync(assets, 0),
+    missing: (assets) => `cannot read the asset folder at ${assets} (Permission denied)`,
+    skip: process.getuid() === 0 && 'every folder is readable to root',
+  },
+  {
+    install: 'no menu pictures',
+    damage: (assets) => fs.rmSync(path.join(assets, 'imagenes/programa'), { recursive: true }),
+    missing: (assets) => `cannot be used without ${assets}/imagenes/programa/`,
+  },
+  {
+    install: 'no tiles',
+    damage: (assets) => {
+      for (const tiles of ['letrasv', 'letrasvv']) {
+        fs.rmSync(path.join(assets, tiles), { recursive: true });
+      }
+    },
+    play: (child) => child.tap('nursery'),
+    missing: (assets) => `cannot be used without ${assets}/letrasv`,
+  },
+]) {
+  test(`stops with ${install}, saying what is missing`, { skip, timeout: 90_000 }, async (t) => {
+    const { copy, assets } = damagedInstall(t, damage);
+    let status, said;
+    if (play) {
+      const launched = await launch(t, {}, copy);
+      await play(launched.child);
+      [status, said] = [(await launched.closed)[0], launched.said()];
+    } else {
+      ({ status, stderr: said } = spawnSync(copy, { encoding: 'utf8', timeout: 30_000 }));
+    }
+    assert.equal(status, 1);
+    const lines = said.split('\n');
+    assert.equal(lines.pop(), '');
+    assert.ok(lines.pop().startsWith(`brivano: ${missing(assets)}`), said);
+    for (const line of lines) assert.ok(line.startsWith(`brivano: cannot read ${assets}/`), line);
+    assert.equal(new Set(lines).size, lines.length, 'each file is named once');
+  });
+}
 
 for (const { install, damaged, play } of [
   {
