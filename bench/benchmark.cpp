@@ -23,6 +23,11 @@ using Samples = std::vector<double>;
 
 std::filesystem::path home() { return std::filesystem::path{BRIVANO_ASSETS}.parent_path(); }
 
+// A file of the bake that cannot be read is named, as the program would name it.
+desktop::Report report{[](std::string_view line) {
+  std::fprintf(stderr, "brivano: %.*s\n", static_cast<int>(line.size()), line.data());
+}};
+
 double millisecondsFor(auto work) {
   const auto start = Clock::now();
   work();
@@ -82,7 +87,7 @@ struct Launch {
 
 // The real program's loop, with the one line of output that it would never print.
 void justRun() {
-  desktop::Desktop desktop{home()};
+  desktop::Desktop desktop{home(), report};
   desktop.step();
   std::puts("first frame");
   std::fflush(stdout);
@@ -214,7 +219,7 @@ void measureOpenings(engine::Engine& engine) {
 // to the frame that shows the lesson, and then the slowest of its frames for six seconds.
 void openFirstLesson() {
   dontWaitForTheDisplay();
-  desktop::Desktop desktop{home()};
+  desktop::Desktop desktop{home(), report};
   for (int i = 0; i < 10 || desktop.engine().scenes.isChanging(); ++i) {
     desktop.waitForNextFrame();
     desktop.step();
@@ -299,7 +304,7 @@ int main(int argc, char** argv) {
   measureLaunch(argv[0]);
   measureFirstLessons(argv[0]);
   dontWaitForTheDisplay();
-  desktop::Desktop desktop{home()};
+  desktop::Desktop desktop{home(), report};
   measureVisits(desktop.engine());
   measureOpenings(desktop.engine());
   returnToMenu(desktop.engine());

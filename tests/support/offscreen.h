@@ -1,7 +1,11 @@
-// The real canvas on SDL's software renderer, drawing into pixels that a test can read.
+// The real canvas on SDL's software renderer, drawing into pixels that a test can read, and
+// reporting what it could not read in lines that a test can read.
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "hosts/desktop/sdl_canvas.h"
 
@@ -11,7 +15,7 @@ struct Offscreen {
   Offscreen(int width, int height, const std::filesystem::path& assets)
       : screen{SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)},
         renderer{SDL_CreateSoftwareRenderer(screen.get())},
-        canvas{*renderer, assets} {}
+        canvas{*renderer, assets, report} {}
 
   engine::Color at(int x, int y) const {
     engine::Color color;
@@ -20,6 +24,8 @@ struct Offscreen {
     return color;
   }
 
+  std::vector<std::string> said;
+  desktop::Report report{[this](std::string_view line) { said.emplace_back(line); }};
   desktop::OwnedSurface screen;
   desktop::OwnedRenderer renderer;
   desktop::SdlCanvas canvas;

@@ -4,6 +4,8 @@
 
 #include <ctime>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -13,9 +15,15 @@
 namespace desktop {
 namespace {
 
+// An install without its assets would open a window of one colour.
 std::filesystem::path findAssets(const std::filesystem::path& home) {
   auto assets = home / "assets";
-  if (!is_directory(assets)) throw std::runtime_error{"no asset folder at " + assets.string()};
+  const std::string at = " asset folder at " + assets.string();
+  if (!is_directory(assets)) throw std::runtime_error{"no" + at};
+  std::error_code error;
+  const std::filesystem::directory_iterator files{assets, error};
+  if (error) throw std::runtime_error{"cannot read the" + at + " (" + error.message() + ")"};
+  if (files == std::filesystem::directory_iterator{}) throw std::runtime_error{"an empty" + at};
   return assets;
 }
 
@@ -30,23 +38,26 @@ void handBackLargeBuffers() {
 
 }  // namespace
 
-Desktop::Desktop(const std::filesystem::path& home)
+Desktop::Desktop(const std::filesystem::path& home, Report& report)
     : assets_{findAssets(home)},
-      window_{assets_ / "imagenes/programa/icono.png"},
-      canvas_{window_.renderer(), assets_},
-      speaker_{assets_},
+      window_{assets_ / "imagenes/programa/icono.png", report},
+      canvas_{window_.renderer(), assets_, report},
+      speaker_{assets_, report},
       browser_{home / "brivano-web-view", window_.x11Id()},
       engine_{{canvas_, speaker_, browser_},
               brivano::config::display,
               window_.pixels(),
               static_cast<std::uint32_t>(std::time(nullptr))} {
   handBackLargeBuffers();
+  stopIfUnusable();
+  window_.show();
 }
 
 void Desktop::step() {
   for (SDL_Event event; SDL_PollEvent(&event);) handle(event);
   const auto now = Clock::now();
   engine_.advance(std::chrono::duration_cast<engine::Time>(now - std::exchange(lastStep_, now)));
+  stopIfUnusable();
   engine_.draw();
 }
 
@@ -68,6 +79,15 @@ void Desktop::handle(const SDL_WindowEvent& event) {
   if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.loseFocus();
   if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.event == SDL_WINDOWEVENT_EXPOSED) {
     engine_.resize(window_.pixels());
+  }
+}
+
+// Without its buttons or its letters the app would leave a child tapping at what cannot be seen. It
+// goes on without a word's picture, which the engine does not count among these.
+void Desktop::stopIfUnusable() const {
+  const std::string& missing = engine_.pictures.missingEssential();
+  if (!missing.empty()) {
+    throw std::runtime_error{"cannot be used without " + (assets_ / missing).string()};
   }
 }
 

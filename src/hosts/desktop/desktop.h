@@ -6,6 +6,7 @@
 
 #include "app/main.h"
 #include "hosts/desktop/desktop_browser.h"
+#include "hosts/desktop/report.h"
 #include "hosts/desktop/sdl_canvas.h"
 #include "hosts/desktop/sdl_speaker.h"
 #include "hosts/desktop/window.h"
@@ -15,10 +16,11 @@ namespace desktop {
 class Desktop {
  public:
   // `home` holds the assets and the web view's helper. Throws std::runtime_error, which says why,
-  // if the app cannot start.
-  explicit Desktop(const std::filesystem::path& home);
+  // if the app cannot start. The files that it cannot read go to `report`.
+  Desktop(const std::filesystem::path& home, Report& report);
 
-  // Takes the input, moves time on, and draws if anything changed.
+  // Takes the input, moves time on, and draws if anything changed. Throws std::runtime_error, which
+  // says why, if the app cannot go on.
   void step();
   void waitForNextFrame() const;
   bool isOpen() const { return isOpen_; }
@@ -30,6 +32,7 @@ class Desktop {
 
   void handle(const SDL_Event& event);
   void handle(const SDL_WindowEvent& event);
+  void stopIfUnusable() const;
 
   std::filesystem::path assets_;
   Window window_;

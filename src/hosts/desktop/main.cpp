@@ -1,10 +1,11 @@
-// The program: quiet, unless it cannot start.
+// The program: quiet, unless it cannot read a file of its own, or has to stop.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string_view>
 
 #include "hosts/desktop/desktop.h"
 
@@ -23,17 +24,19 @@ int silenceOutput() {
 }  // namespace
 
 int main() {
-  const int realError = silenceOutput();
+  desktop::Report report{[realError = silenceOutput()](std::string_view line) {
+    dprintf(realError, "brivano: %.*s\n", static_cast<int>(line.size()), line.data());
+  }};
   SDL_setenv("MESA_SHADER_CACHE_DISABLE", "true", SDL_FALSE);  // or the driver writes files for us
   try {
     const desktop::Owned<char, SDL_free> home{SDL_GetBasePath()};
-    desktop::Desktop desktop{home ? home.get() : "."};
+    desktop::Desktop desktop{home ? home.get() : ".", report};
     while (desktop.isOpen()) {
       desktop.step();
       desktop.waitForNextFrame();
     }
   } catch (const std::exception& error) {
-    dprintf(realError, "brivano: %s\n", error.what());
+    report.say(error.what());
     return EXIT_FAILURE;
   }
 }

@@ -53,8 +53,8 @@ struct SdlStencil : engine::Stencil {
 
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer& renderer, std::filesystem::path assets)
-    : renderer_{renderer}, assets_{std::move(assets)} {
+SdlCanvas::SdlCanvas(SDL_Renderer& renderer, std::filesystem::path assets, Report& report)
+    : renderer_{renderer}, assets_{std::move(assets)}, report_{report} {
   TTF_Init();
   SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -63,18 +63,20 @@ SdlCanvas::~SdlCanvas() { TTF_Quit(); }
 
 std::unique_ptr<engine::Texture> SdlCanvas::loadTexture(const std::string& file) {
   auto loaded = std::make_unique<SdlTexture>();
-  if (scratch_.read(assets_ / file)) {
-    loaded->texture.reset(SDL_CreateTextureFromSurface(&renderer_, scratch_.asSurface().get()));
-    loaded->isOpaque = scratch_.isOpaque();
-    SDL_SetTextureScaleMode(loaded->texture.get(), SDL_ScaleModeLinear);
-    if (preparesTextures_) prepareToDraw(*loaded->texture, loaded->isOpaque);
+  if (!scratch_.read(assets_ / file)) {
+    report_.cannotRead(assets_ / file);
+    return loaded;
   }
+  loaded->texture.reset(SDL_CreateTextureFromSurface(&renderer_, scratch_.asSurface().get()));
+  loaded->isOpaque = scratch_.isOpaque();
+  SDL_SetTextureScaleMode(loaded->texture.get(), SDL_ScaleModeLinear);
+  if (preparesTextures_) prepareToDraw(*loaded->texture, loaded->isOpaque);
   return loaded;
 }
 
 std::unique_ptr<engine::Stencil> SdlCanvas::loadStencil(const std::string& file) {
   auto loaded = std::make_unique<SdlStencil>();
-  loaded->bitmap.read(assets_ / file);
+  if (!loaded->bitmap.read(assets_ / file)) report_.cannotRead(assets_ / file);
   return loaded;
 }
 
@@ -140,9 +142,13 @@ void SdlCanvas::endFrame() {
 }
 
 OwnedTexture SdlCanvas::typeset(const engine::Text& text) const {
+  const auto file = assets_ / "fuente.ttf";
   const Owned<TTF_Font, TTF_CloseFont> font{
-      TTF_OpenFont((assets_ / "fuente.ttf").c_str(), static_cast<int>(std::ceil(text.size)))};
-  if (!font) return nullptr;
+      TTF_OpenFont(file.c_str(), static_cast<int>(std::ceil(text.size)))};
+  if (!font) {
+    report_.cannotRead(file);
+    return nullptr;
+  }
   const auto [red, green, blue, opacity] = text.color;
   const OwnedSurface surface{
       TTF_RenderUTF8_Blended(font.get(), text.words.c_str(), {red, green, blue, opacity})};

@@ -5,13 +5,14 @@
 
 #include "engine/host.h"
 #include "hosts/desktop/bitmap.h"
+#include "hosts/desktop/report.h"
 #include "hosts/desktop/sdl.h"
 
 namespace desktop {
 
 class SdlCanvas : public engine::Canvas {
  public:
-  SdlCanvas(SDL_Renderer& renderer, std::filesystem::path assets);
+  SdlCanvas(SDL_Renderer& renderer, std::filesystem::path assets, Report& report);
   ~SdlCanvas() override;
 
   std::unique_ptr<engine::Texture> loadTexture(const std::string& file) override;
@@ -32,6 +33,7 @@ class SdlCanvas : public engine::Canvas {
 
   SDL_Renderer& renderer_;
   std::filesystem::path assets_;
+  Report& report_;
   engine::Rect clip_;
   Bitmap scratch_;  // every texture passes through it, so its memory is found only once
   bool preparesTextures_ = false;  // from the first frame on, and only where it helps

@@ -69,8 +69,8 @@ bool openDevice() {
 
 }  // namespace
 
-SdlSpeaker::SdlSpeaker(std::filesystem::path assets)
-    : assets_{std::move(assets)}, hasDevice_{openDevice()} {
+SdlSpeaker::SdlSpeaker(std::filesystem::path assets, Report& report)
+    : assets_{std::move(assets)}, report_{report}, hasDevice_{openDevice()} {
   if (hasDevice_) Mix_AllocateChannels(voices);
 }
 
@@ -80,7 +80,9 @@ SdlSpeaker::~SdlSpeaker() {
 }
 
 std::unique_ptr<engine::Clip> SdlSpeaker::loadClip(const std::string& file) {
-  return std::make_unique<SdlClip>(readSound(assets_ / file), hasDevice_);
+  Samples samples = readSound(assets_ / file);
+  if (samples.empty()) report_.cannotRead(assets_ / file);
+  return std::make_unique<SdlClip>(std::move(samples), hasDevice_);
 }
 
 void SdlSpeaker::silence() {

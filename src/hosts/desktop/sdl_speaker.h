@@ -4,12 +4,13 @@
 #include <filesystem>
 
 #include "engine/host.h"
+#include "hosts/desktop/report.h"
 
 namespace desktop {
 
 class SdlSpeaker : public engine::Speaker {
  public:
-  explicit SdlSpeaker(std::filesystem::path assets);
+  SdlSpeaker(std::filesystem::path assets, Report& report);
   ~SdlSpeaker() override;
 
   std::unique_ptr<engine::Clip> loadClip(const std::string& file) override;
@@ -17,6 +18,7 @@ class SdlSpeaker : public engine::Speaker {
 
  private:
   std::filesystem::path assets_;
+  Report& report_;
   bool hasDevice_;
 };
 

@@ -43,8 +43,7 @@ Window::Video::Video() {
 
 Window::Video::~Video() { SDL_Quit(); }
 
-// Shown only once it has its renderer, which may have to make the window anew.
-Window::Window(const std::filesystem::path& icon) {
+Window::Window(const std::filesystem::path& icon, Report& report) {
   const auto [width, height] = startingSize();
   window_.reset(
       SDL_CreateWindow("Brivano", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -52,9 +51,15 @@ Window::Window(const std::filesystem::path& icon) {
   if (!window_) fail("cannot open a window");
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) fail("cannot draw in the window");
-  if (Bitmap bitmap; bitmap.read(icon)) SDL_SetWindowIcon(window_.get(), bitmap.asSurface().get());
-  SDL_ShowWindow(window_.get());
+  if (Bitmap bitmap; bitmap.read(icon)) {
+    SDL_SetWindowIcon(window_.get(), bitmap.asSurface().get());
+  } else {
+    report.cannotRead(icon);
+  }
 }
+
+// Not before it has its renderer, which may have to make the window anew.
+void Window::show() { SDL_ShowWindow(window_.get()); }
 
 engine::Size Window::pixels() const {
   SDL_Point size{};

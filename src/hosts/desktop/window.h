@@ -4,14 +4,18 @@
 #include <filesystem>
 
 #include "engine/geometry.h"
+#include "hosts/desktop/report.h"
 #include "hosts/desktop/sdl.h"
 
 namespace desktop {
 
 class Window {
  public:
-  // Throws std::runtime_error, which says why, if there is no display to open it on.
-  explicit Window(const std::filesystem::path& icon);
+  // Throws std::runtime_error, which says why, if there is no display to open it on. Hidden until
+  // shown, so that an app that cannot start leaves nothing on the screen.
+  Window(const std::filesystem::path& icon, Report& report);
+
+  void show();
 
   SDL_Renderer& renderer() const { return *renderer_; }
   engine::Size pixels() const;

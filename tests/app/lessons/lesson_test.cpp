@@ -210,7 +210,7 @@ TEST(Lesson, HasThePictureAtHandWhenItsFadeBeginsThoughItsFileTakesThreeSeconds)
     child.open("scene43");
     child.waitForTiles();
     child.spellWord();
-    const auto pictureAlpha = [&]() -> std::optional<double> {
+    const auto pictureAlpha = [&, file = file]() -> std::optional<double> {
       child.look();
       const auto picture = std::ranges::find(child.host.frame, file, &Drawn::what);
       if (picture == child.host.frame.end()) return std::nullopt;

@@ -25,7 +25,7 @@ std::set<std::string> everyFileTheAppAsksFor() {
 
 TEST(Assets, EveryFileThatTheAppAsksForDecodes) {
   Offscreen offscreen{1, 1, assets};
-  desktop::SdlSpeaker speaker{assets};
+  desktop::SdlSpeaker speaker{assets, offscreen.report};
   const auto files = everyFileTheAppAsksFor();
   EXPECT_THAT(files, Contains("imagenes/programa/cerrar1@2x~ipad.png"));
   for (const std::string& file : files) {
@@ -67,7 +67,8 @@ TEST(Assets, TheBackgroundLetsTheBackdropShowThrough) {
 TEST(SdlSpeaker, KeepsTimeWithoutADeviceAndIsSilentForWhatIsNoSound) {
   for (const char* driver : {"dummy", "none-such"}) {
     SDL_setenv("SDL_AUDIODRIVER", driver, SDL_TRUE);
-    desktop::SdlSpeaker speaker{assets};
+    desktop::Report quiet{[](std::string_view) {}};
+    desktop::SdlSpeaker speaker{assets, quiet};
     const std::pair<std::string_view, Time> cases[] = {
         {click, 150ms}, {"missing.wav", 0ms}, {"CREDITS.txt", 0ms}};
     for (const auto& [file, duration] : cases) {

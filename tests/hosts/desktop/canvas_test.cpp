@@ -101,20 +101,28 @@ TEST_F(SdlCanvas, WritesALabelInItsColour) {
   EXPECT_THAT(at(130, 110), Is(sky));
 }
 
-TEST_F(SdlCanvas, LeavesOutFilesThatAreCutShortAndSoDoesTheSpeaker) {
-  const auto halfOf = [this](const std::filesystem::path& file) {
+// A file that is asked for again is not named again.
+TEST_F(SdlCanvas, LeavesOutFilesThatAreCutShortAndNamesThemOnceAsDoesTheSpeaker) {
+  std::vector<std::string> named;
+  const auto halfOf = [&](const std::filesystem::path& file) {
     const auto damaged = folder / file.filename();
     copy(BRIVANO_ASSETS / file, damaged);
     resize_file(damaged, file_size(damaged) / 2);
+    named.push_back("cannot read " + damaged.string());
     return file.filename();
   };
-  for (const char* file : {"imagenes/oso.jpg", "letrasv/a.png"}) {
-    EXPECT_EQ(offscreen.canvas.loadTexture(halfOf(file))->state(), engine::Texture::State::Failed);
+  const auto pictures = {halfOf("imagenes/oso.jpg"), halfOf("letrasv/a.png")};
+  const auto stencil = halfOf("imagenes/programa/mascara.png");
+  const auto sounds = {halfOf("nombres/oso1.wav"), halfOf("sonidoprograma/error.caf")};
+  desktop::SdlSpeaker speaker{folder, offscreen.report};
+  for (int time = 0; time < 2; ++time) {
+    for (const auto& file : pictures) {
+      EXPECT_EQ(offscreen.canvas.loadTexture(file)->state(), engine::Texture::State::Failed);
+    }
+    EXPECT_EQ(offscreen.canvas.loadStencil(stencil)->size().width, 0);
+    for (const auto& file : sounds) EXPECT_EQ(speaker.loadClip(file)->duration(), 0ms) << file;
   }
-  desktop::SdlSpeaker speaker{folder};
-  for (const char* file : {"nombres/oso1.wav", "sonidoprograma/error.caf"}) {
-    EXPECT_EQ(speaker.loadClip(halfOf(file))->duration(), 0ms) << file;
-  }
+  EXPECT_EQ(offscreen.said, named);
 }
 
 }  // namespace

@@ -13,23 +13,28 @@ import { childAt, until } from '../../support/child.mjs';
 const program = path.resolve('build/brivano');
 const helper = `${program}-web-view`;
 const xdotool = (...args) => `${execFileSync('xdotool', args.map(String))}`.trim();
-const helperOf = (app) => `${spawnSync('pgrep', ['-P', app.pid, '-f', helper]).stdout}`.trim();
+const helperOf = (app) =>
+  `${spawnSync('pgrep', ['-P', app.pid, '-f', path.basename(helper)]).stdout}`.trim();
 
+// Given back its rights first, as a test may take them from a part of it.
 function scratchFolder(t) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brivano-'));
-  t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+  t.after(() => {
+    execFileSync('chmod', ['-R', 'u+rwx', folder]);
+    fs.rmSync(folder, { recursive: true, force: true });
+  });
   return folder;
 }
 
 // Sound goes to a file, links go to a list, and web pages go to a proxy that is not there.
-async function launch(t, env = {}) {
+async function launch(t, env = {}, file = program) {
   const folder = scratchFolder(t);
   const [sound, links] = [path.join(folder, 'sound.raw'), path.join(folder, 'links')];
   fs.writeFileSync(links, '');
   fs.writeFileSync(path.join(folder, 'xdg-open'), `#!/bin/sh\necho "$1" | tee -a '${links}'\n`, {
     mode: 0o755,
   });
-  const app = spawn(program, {
+  const app = spawn(file, {
     cwd: folder,
     env: {
       ...process.env,
@@ -74,7 +79,7 @@ async function launch(t, env = {}) {
     scale = to;
     xdotool('windowsize', '--sync', window, ...pixel(320, 480));
   }
-  return { app, window, child, rescale, end, sound, links, said: () => said };
+  return { app, window, child, rescale, end, closed, sound, links, said: () => said };
 }
 
 for (const [level, renderer] of [
@@ -154,3 +159,101 @@ test('says in one line why it cannot start', (t) => {
     assert.match(stderr, reason);
   }
 });
+
+// The program and its helper beside a copy of the assets, which `damage` is given to work on.
+function damagedInstall(t, damage) {
+  const home = scratchFolder(t);
+  for (const file of [program, helper]) fs.copyFileSync(file, path.join(home, path.basename(file)));
+  const assets = path.join(home, 'assets');
+  fs.cpSync('build/assets', assets, { recursive: true });
+  damage(assets);
+  return { copy: path.join(home, 'brivano'), assets };
+}
+
+const cutShort = (file) => fs.truncateSync(file, Math.floor(fs.statSync(file).size / 2));
+
+for (const { install, damage, play, missing, skip } of [
+  {
+    install: 'an empty asset folder',
+    damage: (assets) => {
+      fs.rmSync(assets, { recursive: true });
+      fs.mkdirSync(assets);
+    },
+    missing: (assets) => `an empty asset folder at ${assets}`,
+  },
+  {
+    install: 'an unreadable asset folder',
+    damage: (assets) => fs.chmodSync(assets, 0),
+    missing: (assets) => `cannot read the asset folder at ${assets} (Permission denied)`,
+    skip: process.getuid() === 0 && 'every folder is readable to root',
+  },
+  {
+    install: 'no menu pictures',
+    damage: (assets) => fs.rmSync(path.join(assets, 'imagenes/programa'), { recursive: true }),
+    missing: (assets) => `cannot be used without ${assets}/imagenes/programa/`,
+  },
+  {
+    install: 'no tiles',
+    damage: (assets) => {
+      for (const tiles of ['letrasv', 'letrasvv']) {
+        fs.rmSync(path.join(assets, tiles), { recursive: true });
+      }
+    },
+    play: (child) => child.tap('nursery'),
+    missing: (assets) => `cannot be used without ${assets}/letrasv`,
+  },
+]) {
+  test(`stops with ${install}, saying what is missing`, { skip, timeout: 90_000 }, async (t) => {
+    const { copy, assets } = damagedInstall(t, damage);
+    let status, said;
+    if (play) {
+      const launched = await launch(t, {}, copy);
+      await play(launched.child);
+      [status, said] = [(await launched.closed)[0], launched.said()];
+    } else {
+      ({ status, stderr: said } = spawnSync(copy, { encoding: 'utf8', timeout: 30_000 }));
+    }
+    assert.equal(status, 1);
+    const lines = said.split('\n');
+    assert.equal(lines.pop(), '');
+    assert.ok(lines.pop().startsWith(`brivano: ${missing(assets)}`), said);
+    for (const line of lines) assert.ok(line.startsWith(`brivano: cannot read ${assets}/`), line);
+    assert.equal(new Set(lines).size, lines.length, 'each file is named once');
+  });
+}
+
+for (const { install, damaged, play } of [
+  {
+    install: "a button's picture and a sound cut short",
+    damaged: ['imagenes/programa/adelante@2x.png', 'sonidoprograma/boton.caf'],
+    play: async ({ child }) => {
+      await child.tap('nursery');
+      await child.spellWord();
+      await child.tap('forward');
+      await child.waitFor('note');
+    },
+  },
+  {
+    install: 'a font cut short',
+    damaged: ['fuente.ttf'],
+    play: async ({ app, child }) => {
+      await child.tap('tab');
+      await child.tap('web');
+      await until('the helper', () => helperOf(app));
+      await child.tap('back');
+      await until('the helper to end', () => !helperOf(app));
+    },
+  },
+]) {
+  test(`goes on with ${install}, naming each once`, async (t) => {
+    const { copy, assets } = damagedInstall(t, (assets) =>
+      damaged.forEach((file) => cutShort(path.join(assets, file))),
+    );
+    const launched = await launch(t, {}, copy);
+    await play(launched);
+    assert.deepEqual(await launched.end('SIGTERM'), [0, null]);
+    const lines = launched.said().split(/(?<=\n)/);
+    const named = damaged.map((file) => `brivano: cannot read ${assets}/${file}\n`);
+    assert.deepEqual(lines.sort(), named.sort());
+  });
+}
