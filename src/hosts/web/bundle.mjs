@@ -33,7 +33,13 @@ for (const caf of filesIn('assets')
 const files = filesIn('.').sort();
 const hash = createHash('sha256');
 for (const file of files) hash.update(file).update(fs.readFileSync(inBundle(file)));
-const build = { version: hash.digest('hex').slice(0, 16), files };
+// The worker stores the files listed here, each only if it has the hash given. It cannot hold its
+// own, and needs no copy of itself.
+const sha256 = (file) => createHash('sha256').update(fs.readFileSync(inBundle(file))).digest('hex');
+const hashes = Object.fromEntries(
+  files.filter((file) => file !== 'service-worker.js').map((file) => [file, sha256(file)]),
+);
+const build = { version: hash.digest('hex').slice(0, 16), hashes };
 const worker = inBundle('service-worker.js');
 fs.writeFileSync(worker, `const build = ${JSON.stringify(build)};\n\n${fs.readFileSync(worker)}`);
 

@@ -9,7 +9,7 @@ import { describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { gzipSync } from 'node:zlib';
 import { until } from '../../support/child.mjs';
-import { engines, phone, setUp, tablet } from './rig.mjs';
+import { engines, phone, rebuilt, setUp, tablet } from './rig.mjs';
 
 const bundle = 'build/web';
 
@@ -44,7 +44,17 @@ function spy() {
 }
 
 const isStored = (tab) => tab.evaluate(() => navigator.serviceWorker.controller !== null);
+const stores = (tab) => tab.evaluate(async () => (await caches.keys()).length);
 const nothingWrong = { errors: [], elsewhere: [] };
+
+// Has the browser look for a new build, and tells whether it stored one that now waits.
+async function storesUpdate(tab) {
+  await tab.evaluate(async () => void (await (await navigator.serviceWorker.ready).update()));
+  await until('the browser to be done with the new worker', () =>
+    tab.evaluate(async () => (await navigator.serviceWorker.ready).installing === null),
+  );
+  return tab.evaluate(async () => (await navigator.serviceWorker.ready).waiting !== null);
+}
 
 describe('the web app', () => {
   for (const engine of engines) {
@@ -191,26 +201,28 @@ describe('the web app', () => {
         },
       );
 
+      // A host filled one file at a time may have the new worker before the rest of its build.
       test(
-        named('a new build replaces the old one whole, and starts with the server gone'),
+        named('a new build, its worker copied first, replaces the old one whole once all is there'),
         async (t) => {
           const { open, folder, stopServer, problems } = await launch(t, phone);
           const old = await open();
           await until('the app to be stored', () => isStored(old.tab));
 
-          const edit = (file, from, to) =>
-            fs.writeFileSync(
-              path.join(folder, file),
-              `${fs.readFileSync(path.join(folder, file))}`.replace(from, to),
-            );
-          edit('index.html', '<title>Brivano', '<title>Newer');
-          edit('service-worker.js', /"version":"\w+"/, '"version":"newer"');
-          await old.tab.evaluate(
-            async () => void (await (await navigator.serviceWorker.ready).update()),
-          );
-          await until('the new build to be stored', () =>
-            old.tab.evaluate(async () => (await navigator.serviceWorker.ready).waiting !== null),
-          );
+          const page = `${fs.readFileSync(path.join(folder, 'index.html'))}`;
+          const { 'service-worker.js': worker, ...rest } = rebuilt(folder, {
+            'index.html': page.replace('<title>Brivano', '<title>Newer'),
+          });
+          const copy = (files) => {
+            for (const [file, content] of Object.entries(files)) {
+              fs.writeFileSync(path.join(folder, file), content);
+            }
+          };
+          copy({ 'service-worker.js': worker });
+          assert.equal(await storesUpdate(old.tab), false, 'a build not all there is not stored');
+          assert.equal(await stores(old.tab), 1, 'nothing of it is kept');
+          copy(rest);
+          assert.equal(await storesUpdate(old.tab), true, 'it is stored once it is all there');
           await old.tab.reload();
           assert.equal(await old.tab.title(), 'Brivano', 'a running build is left alone');
           await old.tab.close();
@@ -221,7 +233,7 @@ describe('the web app', () => {
           assert.equal(await tab.title(), 'Newer');
           await child.tap('children');
           await child.waitFor('note');
-          assert.equal((await tab.evaluate(() => caches.keys())).length, 1);
+          assert.equal(await stores(tab), 1);
           assert.deepEqual(await problems(), nothingWrong);
         },
       );

@@ -7,10 +7,12 @@
 // `open()` gives a tab that evaluates in the page, presses, moves and lifts fingers by id (in CSS
 // pixels, or in the app's content units through `device` and `child`), and takes screenshots.
 // `problems()` tells the console's and uncaught errors and the addresses asked for outside the
-// page, which are answered with a stand-in page.
+// page, which are answered with a stand-in page. `rebuilt` makes the files of a new build to copy
+// over the served one.
 //
 // An engine's `fingers` tells how many it can hold down at once.
 import { execFileSync, spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { once } from 'node:events';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -318,12 +320,14 @@ async function webkit(device, { folder, initScripts, error, outside }) {
 
     // Classic WebDriver adds no script to a page, so these are written at the top of the served
     // page, before its own, and run in that page only, not in its frames.
-    const page = path.join(folder, 'index.html');
     const scripts = [collectErrors, ...initScripts].map((s) => `<script>${sourceOf(s)}</script>`);
-    fs.writeFileSync(
-      page,
-      `${fs.readFileSync(page)}`.replace('<head>', `<head>${scripts.join('')}`),
-    );
+    const page = `${fs.readFileSync(path.join(folder, 'index.html'))}`;
+    const changed = rebuilt(folder, {
+      'index.html': page.replace('<head>', `<head>${scripts.join('')}`),
+    });
+    for (const [file, content] of Object.entries(changed)) {
+      fs.writeFileSync(path.join(folder, file), content);
+    }
 
     // Now and then, under load, the driver loses a result; asking again finds it.
     const evaluate = async (code, arg) => {
@@ -394,6 +398,19 @@ export const engines = [
   named('webkit', webkit),
   named('firefox', firefox),
 ].map((launch) => ({ name: launch.name, launch, fingers: launch === webkit ? 1 : 10 }));
+
+// The files of a new build made from the served copy with these files' contents changed: those
+// files, and the worker, whose hashes and version follow them.
+export function rebuilt(folder, changes) {
+  const sha256 = (content) => createHash('sha256').update(content).digest('hex');
+  const worker = `${fs.readFileSync(path.join(folder, 'service-worker.js'))}`;
+  const line = /^const build = (.*);$/m;
+  const build = JSON.parse(worker.match(line)[1]);
+  for (const [file, content] of Object.entries(changes)) build.hashes[file] = sha256(content);
+  build.version = sha256(JSON.stringify(build.hashes)).slice(0, 16);
+  const newWorker = worker.replace(line, () => `const build = ${JSON.stringify(build)};`);
+  return { ...changes, 'service-worker.js': newWorker };
+}
 
 // A copy of the bundle is served from a subfolder, and every other address is somewhere else.
 export async function setUp(t, engine, device, { initScripts = [], delay } = {}) {

@@ -1,15 +1,38 @@
-// Keeps one whole build for use without a network. The bundle defines `build` above this line.
+// Keeps one whole build for use without a network. The bundle defines `build` above this line: its
+// version, and the SHA-256 of each of its files but this one, which the browser fetches itself.
 //
 // A new build is stored beside the old one, and takes over only when it is complete and no page
-// runs the old one any more. So files of two builds never meet.
+// runs the old one any more. So files of two builds never meet. A host filled one file at a time
+// may serve this worker beside the old build's files: then the install fails, nothing of it is kept
+// and the build in use stays. The browser tries again when it next looks for an update.
 const prefix = `brivano ${registration.scope} `;
 const store = prefix + build.version;
 
+const hex = (bytes) =>
+  Array.from(new Uint8Array(bytes), (byte) => byte.toString(16).padStart(2, '0')).join('');
+
+// The file, read in full, if it is this build's own.
+async function fetchOwn(address) {
+  const response = await fetch(new Request(address, { cache: 'no-cache' }));
+  const digest = await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer());
+  if (hex(digest) !== build.hashes[address === './' ? 'index.html' : address]) {
+    throw new Error(`${address} is not the one of build ${build.version}`);
+  }
+  return response;
+}
+
+// Each file is stored once it is found to be this build's, and if any is not, none stays.
 async function install() {
   const cache = await caches.open(store);
-  await cache.addAll(
-    ['./', ...build.files].map((file) => new Request(file, { cache: 'no-cache' })),
+  const addresses = ['./', ...Object.keys(build.hashes)];
+  const stored = await Promise.allSettled(
+    addresses.map(async (address) => cache.put(address, await fetchOwn(address))),
   );
+  const failed = stored.find(({ status }) => status === 'rejected');
+  if (failed) {
+    await caches.delete(store);
+    throw failed.reason;
+  }
 }
 
 async function activate() {
