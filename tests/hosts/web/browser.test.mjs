@@ -46,6 +46,8 @@ function spy() {
 const isStored = (tab) => tab.evaluate(() => navigator.serviceWorker.controller !== null);
 const stores = (tab) => tab.evaluate(async () => (await caches.keys()).length);
 const nothingWrong = { errors: [], elsewhere: [] };
+// The worker fetches every file of the app itself, and would be taken for the page.
+const withoutWorker = () => Object.defineProperty(navigator, 'serviceWorker', { value: null });
 
 // Has the browser look for a new build, and tells whether it stored one that now waits.
 async function storesUpdate(tab) {
@@ -155,21 +157,24 @@ describe('the web app', () => {
         },
       );
 
-      test(named('a tap whose pointer the browser does not hold still reaches the app'), async (t) => {
-        // As assistive tools and scripts tap: the browser refuses to capture such a pointer.
-        const { open, problems } = await launch(t, phone);
-        const { tab, child, onPage } = await open();
-        await child.waitFor('nursery');
-        await sleep(200); // for the menu's fade
-        await tab.evaluate(([clientX, clientY]) => {
-          for (const type of ['pointerdown', 'pointerup']) {
-            const init = { pointerId: 77, clientX, clientY, bubbles: true, isPrimary: true };
-            document.querySelector('canvas').dispatchEvent(new PointerEvent(type, init));
-          }
-        }, onPage(...child.spot('nursery')));
-        await child.waitFor('note');
-        assert.deepEqual((await problems()).errors, []);
-      });
+      test(
+        named('a tap whose pointer the browser does not hold still reaches the app'),
+        async (t) => {
+          // As assistive tools and scripts tap: the browser refuses to capture such a pointer.
+          const { open, problems } = await launch(t, phone);
+          const { tab, child, onPage } = await open();
+          await child.waitFor('nursery');
+          await sleep(200); // for the menu's fade
+          await tab.evaluate(([clientX, clientY]) => {
+            for (const type of ['pointerdown', 'pointerup']) {
+              const init = { pointerId: 77, clientX, clientY, bubbles: true, isPrimary: true };
+              document.querySelector('canvas').dispatchEvent(new PointerEvent(type, init));
+            }
+          }, onPage(...child.spot('nursery')));
+          await child.waitFor('note');
+          assert.deepEqual((await problems()).errors, []);
+        },
+      );
 
       test(
         named('the web view opens and closes, and the store opens as the finger lifts'),
@@ -241,7 +246,10 @@ describe('the web app', () => {
       test(named('a first visit asks for every script and the module at once'), async (t) => {
         // Every answer comes a second late, so a file that is asked for only once another has come
         // is asked for after the first answer.
-        const { open, server, problems } = await setUp(t, engine, phone, { delay: 1000 });
+        const { open, server, problems } = await setUp(t, engine, phone, {
+          delay: 1000,
+          initScripts: [withoutWorker],
+        });
         const start = ['brivano.wasm', 'canvas.js', 'files.js', 'main.js', 'popups.js', 'sound.js'];
         const asked = [];
         let askedBeforeAnswer;
@@ -258,28 +266,30 @@ describe('the web app', () => {
         assert.deepEqual(await problems(), nothingWrong);
       });
 
-      test(named('on a slow network the word picture is asked for as its lesson begins'), async (t) => {
-        // Each picture takes 3 s to come; asked for only once the tiles have landed, it would come
-        // as the word is complete, and appear at once, not fading in. The worker, which fetches
-        // every file itself, is kept out.
-        const isPicture = (address) => /^\/app\/assets\/imagenes\/[^/]+\.jpg$/.test(address);
-        const { open, server, problems } = await setUp(t, engine, phone, {
-          delay: (address) => (isPicture(address) ? 3000 : 0),
-          initScripts: [() => Object.defineProperty(navigator, 'serviceWorker', { value: null })],
-        });
-        const { child } = await open();
-        await child.waitFor('nursery');
-        let askedAt;
-        server.on('request', ({ url }) => {
-          if (isPicture(decodeURIComponent(url))) askedAt ??= Date.now();
-        });
-        await child.tap('nursery');
-        await child.waitFor('note'); // the tiles have landed
-        const ahead = Date.now() - (askedAt ?? Infinity);
-        assert.ok(ahead > 1500, `the picture was asked for ${ahead} ms before the tiles landed`);
-        await child.spellWord();
-        assert.deepEqual(await problems(), nothingWrong);
-      });
+      test(
+        named('on a slow network the word picture is asked for as its lesson begins'),
+        async (t) => {
+          // Each picture takes 3 s to come; asked for only once the tiles have landed, it would
+          // come as the word is complete, and appear at once, not fading in.
+          const isPicture = (address) => /^\/app\/assets\/imagenes\/[^/]+\.jpg$/.test(address);
+          const { open, server, problems } = await setUp(t, engine, phone, {
+            delay: (address) => (isPicture(address) ? 3000 : 0),
+            initScripts: [withoutWorker],
+          });
+          const { child } = await open();
+          await child.waitFor('nursery');
+          let askedAt;
+          server.on('request', ({ url }) => {
+            if (isPicture(decodeURIComponent(url))) askedAt ??= Date.now();
+          });
+          await child.tap('nursery');
+          await child.waitFor('note'); // the tiles have landed
+          const ahead = Date.now() - (askedAt ?? Infinity);
+          assert.ok(ahead > 1500, `the picture was asked for ${ahead} ms before the tiles landed`);
+          await child.spellWord();
+          assert.deepEqual(await problems(), nothingWrong);
+        },
+      );
 
       test(named('the app is small'), async (t) => {
         const { open, server } = await launch(t, phone);
