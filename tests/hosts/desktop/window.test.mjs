@@ -172,7 +172,10 @@ function damagedInstall(t, damage) {
 
 const cutShort = (file) => fs.truncateSync(file, Math.floor(fs.statSync(file).size / 2));
 
-for (const { install, damage, play, missing, skip } of [
+// Root reads every folder, so what is unreadable to others is tried by an ordinary user.
+const nobodyIfRoot = process.getuid() === 0 ? { uid: 65534, gid: 65534 } : {};
+
+for (const { install, damage, play, missing, by = {} } of [
   {
     install: 'an empty asset folder',
     damage: (assets) => {
@@ -183,9 +186,12 @@ for (const { install, damage, play, missing, skip } of [
   },
   {
     install: 'an unreadable asset folder',
-    damage: (assets) => fs.chmodSync(assets, 0),
+    damage: (assets) => {
+      fs.chmodSync(assets, 0);
+      fs.chmodSync(path.dirname(assets), 0o755); // for the program to be run as someone else
+    },
     missing: (assets) => `cannot read the asset folder at ${assets} (Permission denied)`,
-    skip: process.getuid() === 0 && 'every folder is readable to root',
+    by: nobodyIfRoot,
   },
   {
     install: 'no menu pictures',
@@ -203,7 +209,7 @@ for (const { install, damage, play, missing, skip } of [
     missing: (assets) => `cannot be used without ${assets}/letrasv`,
   },
 ]) {
-  test(`stops with ${install}, saying what is missing`, { skip, timeout: 90_000 }, async (t) => {
+  test(`stops with ${install}, saying what is missing`, { timeout: 90_000 }, async (t) => {
     const { copy, assets } = damagedInstall(t, damage);
     let status, said;
     if (play) {
@@ -211,7 +217,7 @@ for (const { install, damage, play, missing, skip } of [
       await play(launched.child);
       [status, said] = [(await launched.closed)[0], launched.said()];
     } else {
-      ({ status, stderr: said } = spawnSync(copy, { encoding: 'utf8', timeout: 30_000 }));
+      ({ status, stderr: said } = spawnSync(copy, { ...by, encoding: 'utf8', timeout: 30_000 }));
     }
     assert.equal(status, 1);
     const lines = said.split('\n');
