@@ -230,6 +230,28 @@ describe('the web app', () => {
         assert.deepEqual(await problems(), nothingWrong);
       });
 
+      test(named('a copy without letter voices plays on, and names each once'), async (t) => {
+        // The words come in an order drawn from the time. At this time the first has a letter
+        // twice, and so asks for its voice twice.
+        const sameWords = () => (Date.now = () => 0);
+        const { open, folder, server, problems } = await setUp(t, engine, phone, {
+          initScripts: [spy, sameWords],
+        });
+        fs.rmSync(path.join(folder, 'assets/sonidoletras'), { recursive: true });
+        const asked = new Map();
+        server.on('request', ({ url }) => asked.set(url, (asked.get(url) ?? 0) + 1));
+        const { tab, child } = await open();
+        await child.tap('nursery');
+        await child.spellWord();
+        const twice = [...asked]
+          .filter(([url, times]) => url.includes('/sonidoletras/') && times > 1)
+          .map(([url]) => url.slice('/app/'.length));
+        assert.notDeepEqual(twice, [], 'the word has a letter twice');
+        const named = (await problems()).errors.filter((error) => error.includes('could not read'));
+        assert.equal(new Set(named).size, named.length, `each once: ${named}`);
+        for (const file of twice) assert.ok(named.some((error) => error.includes(file)), file);
+      });
+
       test(named('the app is small'), async (t) => {
         const { open, server } = await launch(t, phone);
         const asked = [];
