@@ -113,9 +113,12 @@ void FOR_PAGE(resize)(Game& game, double width, double height) {
   game.engine.resize({width, height});
 }
 
-void FOR_PAGE(step)(Game& game, double seconds) {
+// Answers null, or once the app cannot go on, the picture that it needs and could not read.
+const char* FOR_PAGE(step)(Game& game, double seconds) {
   game.engine.advance(fromSeconds(seconds));
   game.engine.draw();
+  const auto& missing = game.engine.pictures.missingEssential();
+  return missing.empty() ? nullptr : missing.c_str();
 }
 
 }  // namespace web

@@ -45,6 +45,9 @@ function spy() {
 
 const isStored = (tab) => tab.evaluate(() => navigator.serviceWorker.controller !== null);
 const stores = (tab) => tab.evaluate(async () => (await caches.keys()).length);
+// The page's one paragraph is the message to the parent, laid out only when the app cannot start.
+const showsDamage = (tab) =>
+  tab.evaluate(() => document.querySelector('p').getClientRects().length > 0);
 const nothingWrong = { errors: [], elsewhere: [] };
 // The worker fetches every file of the app itself, and would be taken for the page.
 const withoutWorker = () => Object.defineProperty(navigator, 'serviceWorker', { value: null });
@@ -259,10 +262,11 @@ describe('the web app', () => {
           asked.push(file);
           response.on('finish', () => (askedBeforeAnswer ??= [...asked]));
         });
-        const { child } = await open();
+        const { tab, child } = await open();
         await child.waitFor('nursery');
         assert.deepEqual(askedBeforeAnswer.sort(), start);
         assert.deepEqual(asked.sort(), start, 'each once');
+        assert.equal(await showsDamage(tab), false, 'a slow start is not a broken one');
         assert.deepEqual(await problems(), nothingWrong);
       });
 
@@ -290,6 +294,56 @@ describe('the web app', () => {
           assert.deepEqual(await problems(), nothingWrong);
         },
       );
+
+      // Each damage leaves the parent a message, and the console the name of what could not be
+      // read, unless the browser names it itself.
+      const remove = (file) => fs.rmSync(file, { recursive: true });
+      const cutShort = (file) => fs.truncateSync(file, Math.floor(fs.statSync(file).size / 2));
+      const empty = (file) => fs.writeFileSync(file, '');
+      const menuBackground = ['', '@2x', '@2x~ipad'].map(
+        (kind) => `assets/imagenes/programa/fmain${kind}.jpg`,
+      );
+      for (const [damage, files, harm, unreadable] of [
+        ['no module', ['brivano.wasm'], remove, 'brivano.wasm'],
+        ['a cut-short module', ['brivano.wasm'], cutShort, 'brivano.wasm'],
+        ['no main.js', ['main.js'], remove],
+        ['an empty canvas.js', ['canvas.js'], empty],
+        ['no assets', ['assets'], remove, 'assets/sonidoprograma/boton.wav'],
+        ['no menu background', menuBackground, remove, 'fmain.jpg'],
+      ]) {
+        test(named(`a copy with ${damage} asks to be copied again`), async (t) => {
+          const { open, folder, problems } = await launch(t, phone);
+          for (const file of files) harm(path.join(folder, file));
+          const { tab, shoot } = await open();
+          await until('the message', () => showsDamage(tab));
+          await shoot(`damage-${damage.replaceAll(' ', '-')}`);
+          const { errors } = await problems();
+          assert.ok(!unreadable || errors.some((error) => error.includes(unreadable)), `${errors}`);
+        });
+      }
+
+      test(named('a copy without letter voices plays on, and names each once'), async (t) => {
+        // The words come in an order drawn from the time. At this time the first has a letter
+        // twice, and so asks for its voice twice.
+        const sameWords = () => (Date.now = () => 0);
+        const { open, folder, server, problems } = await setUp(t, engine, phone, {
+          initScripts: [spy, sameWords],
+        });
+        fs.rmSync(path.join(folder, 'assets/sonidoletras'), { recursive: true });
+        const asked = new Map();
+        server.on('request', ({ url }) => asked.set(url, (asked.get(url) ?? 0) + 1));
+        const { tab, child } = await open();
+        await child.tap('nursery');
+        await child.spellWord();
+        const twice = [...asked]
+          .filter(([url, times]) => url.includes('/sonidoletras/') && times > 1)
+          .map(([url]) => url.slice('/app/'.length));
+        assert.notDeepEqual(twice, [], 'the word has a letter twice');
+        const named = (await problems()).errors.filter((error) => error.includes('could not read'));
+        assert.equal(new Set(named).size, named.length, `each once: ${named}`);
+        for (const file of twice) assert.ok(named.some((error) => error.includes(file)), file);
+        assert.equal(await showsDamage(tab), false);
+      });
 
       test(named('the app is small'), async (t) => {
         const { open, server } = await launch(t, phone);

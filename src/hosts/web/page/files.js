@@ -3,6 +3,14 @@
 // As engine::Texture::State.
 const [loading, ready, failed] = [0, 1, 2];
 
+const unreadable = new Set(); // each is named once
+
+function sayUnreadable(file, reason) {
+  if (unreadable.has(file)) return;
+  unreadable.add(file);
+  console.error(`Brivano could not read assets/${file}: ${reason}`);
+}
+
 export class Files {
   #entries = new Map();
   #lastId = 0;
@@ -58,10 +66,12 @@ export class Files {
     try {
       const response =
         (await expected) ?? (await fetch(`assets/${file}`, { signal: entry.abort.signal }));
-      entry.value = await this.decode(response); // the text of a 404 fails here
+      if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+      entry.value = await this.decode(response);
       entry.state = ready;
-    } catch {
+    } catch (thrown) {
       entry.state = failed;
+      if (!entry.abort.signal.aborted) sayUnreadable(file, thrown);
     }
   }
 }

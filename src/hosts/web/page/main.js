@@ -3,8 +3,13 @@ import { createCanvas } from './canvas.js';
 import { createPopups } from './popups.js';
 import { createSound } from './sound.js';
 
+// This file and all that it imports have come whole; from here on they tell of damage themselves.
+removeEventListener('error', showDamage, true); // see index.html
+
 // As engine::Phase.
 const phases = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3 };
+
+let app; // the module's exports, once it has been read
 
 function readString(address) {
   const bytes = new Uint8Array(app.memory.buffer, address);
@@ -16,19 +21,29 @@ const canvas = createCanvas(element, readString);
 const sound = createSound(readString);
 const popups = createPopups(element.parentElement, readString);
 
-const code = await (await moduleResponse).arrayBuffer(); // asked for by index.html
-const { instance } = await WebAssembly.instantiate(code, {
-  page: { ...canvas.imports, ...sound.imports, ...popups.imports },
-  wasi_snapshot_preview1: {
-    proc_exit(status) {
-      throw new Error(`the app gave up with status ${status}`);
+// Reads the module and starts the game, which it answers.
+async function start() {
+  const response = await moduleResponse; // asked for by index.html
+  if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+  const { instance } = await WebAssembly.instantiate(await response.arrayBuffer(), {
+    page: { ...canvas.imports, ...sound.imports, ...popups.imports },
+    wasi_snapshot_preview1: {
+      proc_exit(status) {
+        throw new Error(`the app gave up with status ${status}`);
+      },
     },
-  },
-});
-const app = instance.exports;
-app._initialize();
-canvas.fitToScreen();
-const game = app.start(element.width, element.height, Math.floor(Date.now() / 1000));
+  });
+  app = instance.exports;
+  app._initialize();
+  canvas.fitToScreen();
+  return app.start(element.width, element.height, Math.floor(Date.now() / 1000));
+}
+
+// The console says what is wrong, and the parent is told to copy the app again.
+function giveUp(problem) {
+  console.error(`Brivano cannot go on: ${problem}`);
+  showDamage();
+}
 
 // A finger that leaves the canvas stays ours. The browser holds some pointers only loosely (those
 // of assistive tools, or of a script), and refuses to hand them over; they are followed as they
@@ -39,39 +54,50 @@ function capture(pointer) {
   } catch {}
 }
 
-function onPointer(event) {
-  const phase = phases[event.type];
-  const isSideButton = event.button > 0;
-  if (isSideButton && phase === phases.pointerdown) return;
-  if (phase !== phases.pointermove) sound.wake();
-  const [x, y] = [event.offsetX, event.offsetY].map((n) => n * devicePixelRatio);
-  app.touch(game, event.pointerId, phase, x, y);
-  if (phase === phases.pointerdown) capture(event.pointerId);
-  if (phase >= phases.pointerup) popups.touchEnded(phase === phases.pointercancel);
+function play(game) {
+  function onPointer(event) {
+    const phase = phases[event.type];
+    const isSideButton = event.button > 0;
+    if (isSideButton && phase === phases.pointerdown) return;
+    if (phase !== phases.pointermove) sound.wake();
+    const [x, y] = [event.offsetX, event.offsetY].map((n) => n * devicePixelRatio);
+    app.touch(game, event.pointerId, phase, x, y);
+    if (phase === phases.pointerdown) capture(event.pointerId);
+    if (phase >= phases.pointerup) popups.touchEnded(phase === phases.pointercancel);
+  }
+
+  for (const type of Object.keys(phases)) element.addEventListener(type, onPointer);
+  element.addEventListener('touchend', sound.wake); // the only tap that older iPhones accept
+  element.addEventListener('contextrestored', () =>
+    app.resize(game, element.width, element.height),
+  );
+  for (const type of ['contextmenu', 'selectstart', 'touchmove', 'gesturestart']) {
+    // A touch that is already scrolling cannot be held back, and saying so only fills the console.
+    addEventListener(type, (event) => event.cancelable && event.preventDefault(), {
+      passive: false,
+    });
+  }
+  addEventListener('blur', () => app.loseFocus(game));
+  document.addEventListener('visibilitychange', () => {
+    app.loseFocus(game);
+    sound.follow(document.hidden);
+  });
+
+  // A hidden page gets no frames, and so stands still.
+  let lastFrame;
+  requestAnimationFrame(function step(now) {
+    if (canvas.fitToScreen()) app.resize(game, element.width, element.height);
+    const missing = app.step(game, (now - (lastFrame ?? now)) / 1000);
+    lastFrame = now;
+    if (missing) return giveUp(`it needs assets/${readString(missing)}`);
+    requestAnimationFrame(step);
+  });
 }
 
-for (const type of Object.keys(phases)) element.addEventListener(type, onPointer);
-element.addEventListener('touchend', sound.wake); // the only tap that older iPhones accept
-element.addEventListener('contextrestored', () => app.resize(game, element.width, element.height));
-for (const type of ['contextmenu', 'selectstart', 'touchmove', 'gesturestart']) {
-  // A touch that is already scrolling cannot be held back, and saying so only fills the console.
-  addEventListener(type, (event) => event.cancelable && event.preventDefault(), { passive: false });
+const game = await start().catch((thrown) => giveUp(`brivano.wasm: ${thrown}`));
+if (game !== undefined) {
+  play(game);
+  // The worker stores the whole app for use without a network, but the menu comes first.
+  await canvas.allLoaded();
+  navigator.serviceWorker?.register('service-worker.js').catch(() => {});
 }
-addEventListener('blur', () => app.loseFocus(game));
-document.addEventListener('visibilitychange', () => {
-  app.loseFocus(game);
-  sound.follow(document.hidden);
-});
-
-// A hidden page gets no frames, and so stands still.
-let lastFrame;
-requestAnimationFrame(function step(now) {
-  requestAnimationFrame(step);
-  if (canvas.fitToScreen()) app.resize(game, element.width, element.height);
-  app.step(game, (now - (lastFrame ?? now)) / 1000);
-  lastFrame = now;
-});
-
-// The worker stores the whole app for use without a network, but the menu comes first.
-await canvas.allLoaded();
-navigator.serviceWorker?.register('service-worker.js').catch(() => {});
