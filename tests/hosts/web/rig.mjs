@@ -256,7 +256,10 @@ async function freePort() {
 
 // WebKitGTK's MiniBrowser through WebKitWebDriver, full screen on an X display of the device's
 // size in device pixels, at GDK's whole-number scale. Its touch actions arrive as one mouse, so
-// it has a single finger.
+// it has a single finger. It paints, and draws the app's canvas, on the processor: where Mesa's
+// software GL stands in for a graphics card, its web process now and then stopped on a check of
+// its own in the GPU resource cache as the page drew or read the canvas, in one long test or
+// another of about every other run.
 async function webkit(device, { folder, initScripts, error, outside }) {
   if (!Number.isInteger(device.scale)) throw new Error('WebKitGTK scales by whole numbers only');
   const started = [];
@@ -272,7 +275,12 @@ async function webkit(device, { folder, initScripts, error, outside }) {
     started.push(proxy);
     const port = await freePort();
     const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-      env: { ...process.env, DISPLAY: `:${`${display}`.trim()}`, GDK_SCALE: `${device.scale}` },
+      env: {
+        ...process.env,
+        DISPLAY: `:${`${display}`.trim()}`,
+        GDK_SCALE: `${device.scale}`,
+        WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1',
+      },
       stdio: 'ignore',
     });
     started.push(driver);
@@ -304,6 +312,7 @@ async function webkit(device, { folder, initScripts, error, outside }) {
               '--full-screen',
               `--proxy=http://${at}`,
               '--ignore-host=127.0.0.1',
+              '--enable-2d-canvas-acceleration=false',
             ],
           },
         },
