@@ -45,12 +45,21 @@ function spy() {
 
 const isStored = (tab) => tab.evaluate(() => navigator.serviceWorker.controller !== null);
 const stores = (tab) => tab.evaluate(async () => (await caches.keys()).length);
-// The page's one paragraph is the message to the parent, laid out only when the app cannot start.
-const showsDamage = (tab) =>
-  tab.evaluate(() => document.querySelector('p').getClientRects().length > 0);
+// The page's paragraphs are its messages to the parent, each laid out only when it holds.
+const shows = (message) => (tab) =>
+  tab.evaluate((name) => document.querySelector(`p.${name}`).getClientRects().length > 0, message);
+const showsDamage = shows('damaged');
+const showsOffline = shows('offline');
 const nothingWrong = { errors: [], elsewhere: [] };
 // The worker fetches every file of the app itself, and would be taken for the page.
 const withoutWorker = () => Object.defineProperty(navigator, 'serviceWorker', { value: null });
+
+// A lost connection: the host no longer answers the files of the app that `isCut` accepts.
+function cutOff(server, isCut) {
+  server.prependListener('request', (request) => {
+    if (isCut(decodeURIComponent(request.url).slice('/app/'.length))) request.socket.destroy();
+  });
+}
 
 // Has the browser look for a new build, and tells whether it stored one that now waits.
 async function storesUpdate(tab) {
@@ -282,15 +291,20 @@ describe('the web app', () => {
           });
           const { child } = await open();
           await child.waitFor('nursery');
+          const asked = [];
           let askedAt;
           server.on('request', ({ url }) => {
-            if (isPicture(decodeURIComponent(url))) askedAt ??= Date.now();
+            if (!isPicture(decodeURIComponent(url))) return;
+            asked.push(url);
+            askedAt ??= Date.now();
           });
           await child.tap('nursery');
           await child.waitFor('note'); // the tiles have landed
           const ahead = Date.now() - (askedAt ?? Infinity);
           assert.ok(ahead > 1500, `the picture was asked for ${ahead} ms before the tiles landed`);
           await child.spellWord();
+          await sleep(3000); // for the picture's answer
+          assert.equal(asked.length, 1, `the early download is the one drawn: ${asked}`);
           assert.deepEqual(await problems(), nothingWrong);
         },
       );
@@ -300,6 +314,11 @@ describe('the web app', () => {
       const remove = (file) => fs.rmSync(file, { recursive: true });
       const cutShort = (file) => fs.truncateSync(file, Math.floor(fs.statSync(file).size / 2));
       const empty = (file) => fs.writeFileSync(file, '');
+      // As a copy cut short may leave it: what is left is read without an error.
+      const withoutLastLine = (file) => {
+        const script = `${fs.readFileSync(file)}`.trimEnd();
+        fs.writeFileSync(file, script.slice(0, script.lastIndexOf('\n') + 1));
+      };
       const menuBackground = ['', '@2x', '@2x~ipad'].map(
         (kind) => `assets/imagenes/programa/fmain${kind}.jpg`,
       );
@@ -307,6 +326,8 @@ describe('the web app', () => {
         ['no module', ['brivano.wasm'], remove, 'brivano.wasm'],
         ['a cut-short module', ['brivano.wasm'], cutShort, 'brivano.wasm'],
         ['no main.js', ['main.js'], remove],
+        ['an empty main.js', ['main.js'], empty],
+        ['a main.js without its last line', ['main.js'], withoutLastLine],
         ['an empty canvas.js', ['canvas.js'], empty],
         ['no assets', ['assets'], remove, 'assets/sonidoprograma/boton.wav'],
         ['no menu background', menuBackground, remove, 'fmain.jpg'],
@@ -321,6 +342,80 @@ describe('the web app', () => {
           assert.ok(!unreadable || errors.some((error) => error.includes(unreadable)), `${errors}`);
         });
       }
+
+      test(named('an error once the app has started leaves it on screen'), async (t) => {
+        const { open } = await launch(t, phone);
+        const { tab, child } = await open();
+        await child.waitFor('nursery');
+        await tab.evaluate(async () => {
+          setTimeout(() => {
+            throw new Error('thrown late on purpose');
+          });
+          const image = Object.assign(new Image(), { src: 'nowhere.png' });
+          document.body.append(image);
+          await new Promise((done) => image.addEventListener('error', done));
+          await new Promise((done) => setTimeout(done, 200));
+        });
+        await child.tap('nursery');
+        await child.waitFor('note');
+        assert.equal(await showsDamage(tab), false);
+      });
+
+      // Without a network, what the app asks for fails as it would for a copy cut short, but only
+      // the network is wrong.
+      for (const [what, isCut] of [
+        ['main.js', (file) => /^main\b.*\.js$/.test(file)],
+        ['the module', (file) => /^brivano\b.*\.wasm$/.test(file)],
+      ]) {
+        test(named(`a first visit that cannot fetch ${what} waits for the network`), async (t) => {
+          const { open, server } = await setUp(t, engine, phone, { initScripts: [withoutWorker] });
+          let isOnline = false;
+          cutOff(server, (file) => !isOnline && isCut(file));
+          const { tab, child } = await open();
+          await until('the parent to be told', () => showsOffline(tab));
+          assert.equal(await showsDamage(tab), false);
+          isOnline = true;
+          // The page starts again, and what is asked of it while it does comes to nothing.
+          await until('the menu', () => child.sees('nursery').catch(() => false));
+          assert.equal(await showsOffline(tab), false);
+        });
+      }
+
+      test(named('a lesson opened once the network has gone waits for it'), async (t) => {
+        const { open, server } = await setUp(t, engine, phone, { initScripts: [withoutWorker] });
+        let isOnline = true;
+        cutOff(server, () => !isOnline);
+        const { tab, child } = await open();
+        await until('the menu to have read all that it reads', () =>
+          tab.evaluate(() =>
+            performance.getEntriesByType('resource').some(({ name }) => name.includes('/fondo')),
+          ),
+        );
+        isOnline = false;
+        await child.tap('nursery');
+        await until('the parent to be told', () => showsOffline(tab));
+        assert.equal(await showsDamage(tab), false);
+        isOnline = true;
+        await child.waitFor('note');
+        assert.equal(await showsOffline(tab), false);
+        await child.spellWord();
+        await child.tap('forward');
+        await child.waitFor('note');
+      });
+
+      test(named('a copy without word pictures plays a lesson to its end'), async (t) => {
+        const { open, folder } = await launch(t, phone);
+        const pictures = path.join(folder, 'assets/imagenes');
+        for (const file of fs.readdirSync(pictures).filter((name) => name.endsWith('.jpg'))) {
+          fs.rmSync(path.join(pictures, file));
+        }
+        const { tab, child } = await open();
+        await child.tap('nursery');
+        await child.spellWord();
+        await child.tap('forward');
+        await child.waitFor('note');
+        assert.equal(await showsDamage(tab), false);
+      });
 
       test(named('a copy without letter voices plays on, and names each once'), async (t) => {
         // The words come in an order drawn from the time. At this time the first has a letter

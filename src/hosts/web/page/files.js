@@ -3,12 +3,48 @@
 // As engine::Texture::State.
 const [loading, ready, failed] = [0, 1, 2];
 
+const retryMilliseconds = 2000;
+const sleep = (milliseconds) => new Promise((wake) => setTimeout(wake, milliseconds));
+
 const unreadable = new Set(); // each is named once
 
 function sayUnreadable(file, reason) {
   if (unreadable.has(file)) return;
   unreadable.add(file);
   console.error(`Brivano could not read assets/${file}: ${reason}`);
+}
+
+// How many files wait for the network to come back. While any does, the parent is told.
+let waiting = 0;
+
+function wait(change) {
+  waiting += change;
+  showProblem('offline', waiting > 0); // see index.html
+}
+
+// Read whole, so that the browser does not wait for someone to take the body.
+async function fetchOnce(address, signal) {
+  const response = await fetch(address, { signal });
+  return new Response(await response.blob(), response);
+}
+
+// A browser rejects with a TypeError where the host could not be reached or stopped answering.
+// Such a file is asked for again until it comes, as the host will have it once the network is
+// back. A file that the host does not have is answered like any other, with its status.
+export async function fetchWhole(address, { signal } = {}) {
+  for (let isWaiting = false; ; ) {
+    try {
+      const response = await fetchOnce(address, signal);
+      if (isWaiting) wait(-1);
+      return response;
+    } catch (thrown) {
+      const isOffline = thrown instanceof TypeError && !signal?.aborted;
+      if (isWaiting !== isOffline) wait(isOffline ? +1 : -1);
+      isWaiting = isOffline;
+      if (!isOffline) throw thrown;
+      await sleep(retryMilliseconds);
+    }
+  }
 }
 
 export class Files {
@@ -28,10 +64,11 @@ export class Files {
     return this.#lastId;
   }
 
-  // Starts to fetch a file that is to be loaded soon. Only the latest few wait to be taken up.
+  // Starts to fetch a file that is to be loaded soon. Only the latest few wait to be taken up. One
+  // that fails is fetched again when it is loaded, which waits for the network if need be.
   expect(file) {
     if (this.#expected.size >= 4) this.#expected.delete(this.#expected.keys().next().value);
-    this.#expected.set(file, this.#download(file).catch(() => undefined));
+    this.#expected.set(file, fetchOnce(`assets/${file}`).catch(() => undefined));
   }
 
   free(id) {
@@ -54,24 +91,18 @@ export class Files {
     return Promise.all([...this.#entries.values()].map((entry) => entry.settled));
   }
 
-  // Read whole, so that the browser does not wait for someone to take the body.
-  async #download(file) {
-    const response = await fetch(`assets/${file}`);
-    return new Response(await response.blob(), response);
-  }
-
   async #fetch(file, entry) {
     const expected = this.#expected.get(file);
     this.#expected.delete(file);
+    const { signal } = entry.abort;
     try {
-      const response =
-        (await expected) ?? (await fetch(`assets/${file}`, { signal: entry.abort.signal }));
+      const response = (await expected) ?? (await fetchWhole(`assets/${file}`, { signal }));
       if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
       entry.value = await this.decode(response);
       entry.state = ready;
     } catch (thrown) {
       entry.state = failed;
-      if (!entry.abort.signal.aborted) sayUnreadable(file, thrown);
+      if (!signal.aborted) sayUnreadable(file, thrown);
     }
   }
 }

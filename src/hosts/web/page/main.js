@@ -1,10 +1,8 @@
 // Starts the WebAssembly module and drives it: here is a touch, this much time has passed.
 import { createCanvas } from './canvas.js';
+import { fetchWhole } from './files.js';
 import { createPopups } from './popups.js';
 import { createSound } from './sound.js';
-
-// This file and all that it imports have come whole; from here on they tell of damage themselves.
-removeEventListener('error', showDamage, true); // see index.html
 
 // As engine::Phase.
 const phases = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3 };
@@ -21,9 +19,20 @@ const canvas = createCanvas(element, readString);
 const sound = createSound(readString);
 const popups = createPopups(element.parentElement, readString);
 
+// The module as the host serves it, once the network lets it come.
+async function fetchModule() {
+  try {
+    const response = await moduleResponse; // asked for by index.html as the page arrived
+    return new Response(await response.blob(), response);
+  } catch (thrown) {
+    if (!(thrown instanceof TypeError)) throw thrown;
+    return fetchWhole('brivano.wasm'); // which waits for the network
+  }
+}
+
 // Reads the module and starts the game, which it answers.
 async function start() {
-  const response = await moduleResponse; // asked for by index.html
+  const response = await fetchModule();
   if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
   const { instance } = await WebAssembly.instantiate(await response.arrayBuffer(), {
     page: { ...canvas.imports, ...sound.imports, ...popups.imports },
@@ -42,7 +51,7 @@ async function start() {
 // The console says what is wrong, and the parent is told to copy the app again.
 function giveUp(problem) {
   console.error(`Brivano cannot go on: ${problem}`);
-  showDamage();
+  showProblem('damaged'); // see index.html
 }
 
 // A finger that leaves the canvas stays ours. The browser holds some pointers only loosely (those
@@ -94,10 +103,16 @@ function play(game) {
   });
 }
 
-const game = await start().catch((thrown) => giveUp(`brivano.wasm: ${thrown}`));
-if (game !== undefined) {
+// Only a whole copy of this file gets to its last line, which calls this. From here on, this file
+// and all that it imports tell of damage themselves.
+async function run() {
+  takeOver(); // see index.html
+  const game = await start().catch((thrown) => giveUp(`brivano.wasm: ${thrown}`));
+  if (game === undefined) return;
   play(game);
   // The worker stores the whole app for use without a network, but the menu comes first.
   await canvas.allLoaded();
   navigator.serviceWorker?.register('service-worker.js').catch(() => {});
 }
+
+run();
