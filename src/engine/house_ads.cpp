@@ -1,5 +1,7 @@
 #include "engine/house_ads.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace engine {
@@ -8,10 +10,25 @@ namespace {
 // Larger than any visible area, since the scene beneath may change and take another shape.
 constexpr Size everywhere{100'000, 100'000};
 
+// An advertisement is never among what the app cannot be used without.
+std::vector<Picture> readDispensable(Pictures& pictures, std::initializer_list<std::string> files) {
+  std::vector<Picture> read;
+  for (const std::string& file : files) {
+    if (file.empty()) continue;
+    pictures.allowMissing(file);
+    read.push_back(pictures.load(file));
+  }
+  return read;
+}
+
 }  // namespace
 
 HouseAds::HouseAds(Engine& engine, AdArtwork artwork)
-    : engine_{engine}, artwork_{std::move(artwork)} {}
+    : engine_{engine},
+      artwork_{std::move(artwork)},
+      bannerPictures_{readDispensable(engine.pictures, {artwork_.banner})},
+      fullScreenPictures_{readDispensable(
+          engine.pictures, {artwork_.poster, artwork_.close.normal, artwork_.close.pressed})} {}
 
 void HouseAds::start(Listener listener, std::string_view applicationId) {
   listener_ = std::move(listener);
@@ -32,12 +49,20 @@ bool HouseAds::isLoaded(AdKind kind) const {
 }
 
 void HouseAds::show(AdKind kind) {
-  if (!isLoaded(kind)) return;
+  if (!isLoaded(kind) || !canBeSeen(kind)) return;
   if (kind == AdKind::Banner) {
     showBanner();
   } else {
     showFullScreen();
   }
+}
+
+// Without its poster a full-screen advertisement would be an empty frame, and without its close
+// button a screen that nothing could be seen to free.
+bool HouseAds::canBeSeen(AdKind kind) {
+  auto& pictures = kind == AdKind::Banner ? bannerPictures_ : fullScreenPictures_;
+  return std::all_of(pictures.begin(), pictures.end(),
+                     [](Picture& picture) { return picture.state() == Texture::State::Ready; });
 }
 
 void HouseAds::hide() {
@@ -56,16 +81,21 @@ void HouseAds::showBanner() {
 
 void HouseAds::showFullScreen() {
   if (fullScreen_.get()) return;
-  hasFullScreen_ = false;
-  engine_.touches.cancelAll();
-
   auto& advertisement = engine_.overlay.add<Group>();
-  fullScreen_ = Ref{advertisement};
   advertisement.add<Rectangle>(Rect::around({}, everywhere), artwork_.aroundPoster).onTouch =
       swallowTouch;
-  advertisement.add<Image>(engine_.pictures, artwork_.poster, artwork_.posterArea.size()).position =
-      artwork_.posterArea.centre();
+  auto& poster =
+      advertisement.add<Image>(engine_.pictures, artwork_.poster, artwork_.posterArea.size());
+  poster.position = artwork_.posterArea.centre();
   auto& close = advertisement.add<Button>(engine_.pictures, artwork_.close, artwork_.closeCentre);
+
+  // A screen that has changed its density since the pictures were read has them read again.
+  const auto isDrawn = [](Image& image) { return image.state() == Texture::State::Ready; };
+  if (!isDrawn(poster) || !isDrawn(close)) return advertisement.remove();
+
+  fullScreen_ = Ref{advertisement};
+  hasFullScreen_ = false;
+  engine_.touches.cancelAll();
   close.onRelease = [this, &advertisement] {
     advertisement.remove();
     report({"closed"});

@@ -221,6 +221,34 @@ TEST(Lesson, HasThePictureAtHandWhenItsFadeBeginsThoughItsFileTakesThreeSeconds)
   }
 }
 
+// What the host stops the app for. A word's picture is not among it: the lesson ends without one.
+TEST(Lesson, PlaysToItsEndWithAnyPictureMissingAndNamesOnlyAnEssentialOne) {
+  const struct {
+    std::string_view missing;  // every file that begins so
+    std::string named;
+  } cases[] = {
+      {"imagenes/pez", ""},
+      {"imagenes/programa/fmain", "imagenes/programa/fmain.jpg"},
+      {"imagenes/programa/fondo", "imagenes/programa/fondo.png"},
+      {"imagenes/programa/adelante", "imagenes/programa/adelante.png"},
+      {"letrasf/_e", "letrasf/_e.png"},
+      {"letrasv/z", "letrasv/z.png"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.missing);
+    const auto damage = [missing = row.missing](FakeHost& host) {
+      host.isMissing = [missing](const std::string& file) { return file.starts_with(missing); };
+    };
+    Player child{"scene43", {.prepare = damage}};
+    child.waitForTiles();
+    child.spellWord();
+    child.waitForWord();
+    child.leaveBy(id::forward);
+    EXPECT_NE(child.scene(), "scene43");
+    EXPECT_EQ(child.engine.pictures.missingEssential(), row.named);
+  }
+}
+
 TEST(Lesson, FliesTheTilesAwayInTheOrderTheyLanded) {
   Player child{"scene43"};
   child.waitForTiles();
