@@ -1,7 +1,6 @@
 #include "engine/house_ads.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <utility>
 
 namespace engine {
@@ -10,25 +9,10 @@ namespace {
 // Larger than any visible area, since the scene beneath may change and take another shape.
 constexpr Size everywhere{100'000, 100'000};
 
-// An advertisement is never among what the app cannot be used without.
-std::vector<Picture> readDispensable(Pictures& pictures, std::initializer_list<std::string> files) {
-  std::vector<Picture> read;
-  for (const std::string& file : files) {
-    if (file.empty()) continue;
-    pictures.allowMissing(file);
-    read.push_back(pictures.load(file));
-  }
-  return read;
-}
-
 }  // namespace
 
 HouseAds::HouseAds(Engine& engine, AdArtwork artwork)
-    : engine_{engine},
-      artwork_{std::move(artwork)},
-      bannerPictures_{readDispensable(engine.pictures, {artwork_.banner})},
-      fullScreenPictures_{readDispensable(
-          engine.pictures, {artwork_.poster, artwork_.close.normal, artwork_.close.pressed})} {}
+    : engine_{engine}, artwork_{std::move(artwork)} {}
 
 void HouseAds::start(Listener listener, std::string_view applicationId) {
   listener_ = std::move(listener);
@@ -39,6 +23,7 @@ void HouseAds::start(Listener listener, std::string_view applicationId) {
 
 void HouseAds::load(AdKind kind, std::string_view unitId) {
   engine_.timers.after({}, [this, kind, fails = unitId.empty()] {
+    if (!fails) readPictures(kind);
     (kind == AdKind::Banner ? hasBanner_ : hasFullScreen_) = !fails;
     report({fails ? "failed" : "loaded", fails});
   });
@@ -57,10 +42,28 @@ void HouseAds::show(AdKind kind) {
   }
 }
 
+// Once, and kept. An advertisement is never among what the app cannot be used without.
+void HouseAds::readPictures(AdKind kind) {
+  std::vector<Picture>& pictures = picturesOf(kind);
+  if (!pictures.empty()) return;
+  const auto files = kind == AdKind::Banner ? std::vector{artwork_.banner}
+                                            : std::vector{artwork_.poster, artwork_.close.normal,
+                                                          artwork_.close.pressed};
+  for (const std::string& file : files) {
+    if (file.empty()) continue;
+    engine_.pictures.allowMissing(file);
+    pictures.push_back(engine_.pictures.load(file));
+  }
+}
+
+std::vector<Picture>& HouseAds::picturesOf(AdKind kind) {
+  return kind == AdKind::Banner ? bannerPictures_ : fullScreenPictures_;
+}
+
 // Without its poster a full-screen advertisement would be an empty frame, and without its close
 // button a screen that nothing could be seen to free.
 bool HouseAds::canBeSeen(AdKind kind) {
-  auto& pictures = kind == AdKind::Banner ? bannerPictures_ : fullScreenPictures_;
+  std::vector<Picture>& pictures = picturesOf(kind);
   return std::all_of(pictures.begin(), pictures.end(),
                      [](Picture& picture) { return picture.state() == Texture::State::Ready; });
 }

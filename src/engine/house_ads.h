@@ -49,6 +49,8 @@ class HouseAds {
   void hide();
 
  private:
+  void readPictures(AdKind kind);
+  std::vector<Picture>& picturesOf(AdKind kind);
   bool canBeSeen(AdKind kind);
   void showBanner();
   void showFullScreen();
@@ -56,8 +58,8 @@ class HouseAds {
 
   Engine& engine_;
   AdArtwork artwork_;
-  // Read from the start and kept, so that a host that fetches in the background has them at hand
-  // by the time they are shown.
+  // Read when it is loaded, so that a host that fetches in the background has them at hand by the
+  // time it is shown.
   std::vector<Picture> bannerPictures_;
   std::vector<Picture> fullScreenPictures_;
   Listener listener_;
