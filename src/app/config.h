@@ -18,7 +18,8 @@ inline constexpr auto alternates =
     std::to_array<engine::Alternate>({{"@2x", 1.6}, {"@2x~ipad", 3.6}});
 
 // Without its buttons, backgrounds and letters the app is of no use. A word's picture may be
-// missing: the lesson is still played, and ends without it.
+// missing: the lesson is still played, and ends without it. So may an advertisement's, though it
+// lies among the buttons: the advertisement is left out.
 inline constexpr auto essential = std::to_array<std::string_view>(
     {"imagenes/programa/", "letrasf/", "letrasv/", "letrasff/", "letrasvv/"});
 

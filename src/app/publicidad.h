@@ -1,4 +1,5 @@
-// When advertisements are loaded and shown. One that is not loaded is simply not shown.
+// When advertisements are loaded and shown. One that is not loaded, or that lacks a picture, is
+// simply not shown.
 #pragma once
 
 #include "app/vocabulary.h"

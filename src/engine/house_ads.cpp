@@ -1,5 +1,6 @@
 #include "engine/house_ads.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -22,6 +23,7 @@ void HouseAds::start(Listener listener, std::string_view applicationId) {
 
 void HouseAds::load(AdKind kind, std::string_view unitId) {
   engine_.timers.after({}, [this, kind, fails = unitId.empty()] {
+    if (!fails) readPictures(kind);
     (kind == AdKind::Banner ? hasBanner_ : hasFullScreen_) = !fails;
     report({fails ? "failed" : "loaded", fails});
   });
@@ -32,12 +34,38 @@ bool HouseAds::isLoaded(AdKind kind) const {
 }
 
 void HouseAds::show(AdKind kind) {
-  if (!isLoaded(kind)) return;
+  if (!isLoaded(kind) || !canBeSeen(kind)) return;
   if (kind == AdKind::Banner) {
     showBanner();
   } else {
     showFullScreen();
   }
+}
+
+// Once, and kept. An advertisement is never among what the app cannot be used without.
+void HouseAds::readPictures(AdKind kind) {
+  std::vector<Picture>& pictures = picturesOf(kind);
+  if (!pictures.empty()) return;
+  const auto files = kind == AdKind::Banner ? std::vector{artwork_.banner}
+                                            : std::vector{artwork_.poster, artwork_.close.normal,
+                                                          artwork_.close.pressed};
+  for (const std::string& file : files) {
+    if (file.empty()) continue;
+    engine_.pictures.allowMissing(file);
+    pictures.push_back(engine_.pictures.load(file));
+  }
+}
+
+std::vector<Picture>& HouseAds::picturesOf(AdKind kind) {
+  return kind == AdKind::Banner ? bannerPictures_ : fullScreenPictures_;
+}
+
+// Without its poster a full-screen advertisement would be an empty frame, and without its close
+// button a screen that nothing could be seen to free.
+bool HouseAds::canBeSeen(AdKind kind) {
+  std::vector<Picture>& pictures = picturesOf(kind);
+  return std::all_of(pictures.begin(), pictures.end(),
+                     [](Picture& picture) { return picture.state() == Texture::State::Ready; });
 }
 
 void HouseAds::hide() {
@@ -56,16 +84,21 @@ void HouseAds::showBanner() {
 
 void HouseAds::showFullScreen() {
   if (fullScreen_.get()) return;
-  hasFullScreen_ = false;
-  engine_.touches.cancelAll();
-
   auto& advertisement = engine_.overlay.add<Group>();
-  fullScreen_ = Ref{advertisement};
   advertisement.add<Rectangle>(Rect::around({}, everywhere), artwork_.aroundPoster).onTouch =
       swallowTouch;
-  advertisement.add<Image>(engine_.pictures, artwork_.poster, artwork_.posterArea.size()).position =
-      artwork_.posterArea.centre();
+  auto& poster =
+      advertisement.add<Image>(engine_.pictures, artwork_.poster, artwork_.posterArea.size());
+  poster.position = artwork_.posterArea.centre();
   auto& close = advertisement.add<Button>(engine_.pictures, artwork_.close, artwork_.closeCentre);
+
+  // A screen that has changed its density since the pictures were read has them read again.
+  const auto isDrawn = [](Image& image) { return image.state() == Texture::State::Ready; };
+  if (!isDrawn(poster) || !isDrawn(close)) return advertisement.remove();
+
+  fullScreen_ = Ref{advertisement};
+  hasFullScreen_ = false;
+  engine_.touches.cancelAll();
   close.onRelease = [this, &advertisement] {
     advertisement.remove();
     report({"closed"});

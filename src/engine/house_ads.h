@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/button.h"
 #include "engine/engine.h"
@@ -39,19 +40,28 @@ class HouseAds {
 
   bool isLoaded(AdKind kind) const;
 
-  // The banner can be shown again and again; a full-screen advertisement is used up.
+  // The banner can be shown again and again; a full-screen advertisement is used up. Neither is
+  // shown before all its pictures can be drawn, nor ever if one of them cannot be read: the app
+  // goes on without it.
   void show(AdKind kind);
 
   // Takes the banner away. A full-screen advertisement leaves only by its close button.
   void hide();
 
  private:
+  void readPictures(AdKind kind);
+  std::vector<Picture>& picturesOf(AdKind kind);
+  bool canBeSeen(AdKind kind);
   void showBanner();
   void showFullScreen();
   void report(const AdEvent& event) const;
 
   Engine& engine_;
   AdArtwork artwork_;
+  // Read when it is loaded, so that a host that fetches in the background has them at hand by the
+  // time it is shown.
+  std::vector<Picture> bannerPictures_;
+  std::vector<Picture> fullScreenPictures_;
   Listener listener_;
   bool hasBanner_ = false;
   bool hasFullScreen_ = false;

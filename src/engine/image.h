@@ -38,6 +38,8 @@ class Image : public DisplayObject {
 
   void load() { picture_.load(); }  // for one made to load later
   void expect() { picture_.expect(); }
+  // Whether it can be drawn, may be soon, or never will.
+  Texture::State state() { return picture_.state(); }
 
   void paint(const Painter& painter) override;
   DisplayObject* touchedAt(Point point) override;

@@ -20,10 +20,14 @@ void Picture::expect() {
   if (!texture_) pictures_->canvas_.expect(pictures_->fileOf(file_, alternate_));
 }
 
-std::shared_ptr<const Texture> Picture::texture() {
-  if (!texture_) return nullptr;
+Texture::State Picture::state() {
+  if (!texture_) return Texture::State::Loading;
   fallBackIfFailed();  // a host that loads in the background finds out late
-  return texture_->state() == Texture::State::Ready ? texture_ : nullptr;
+  return texture_->state();
+}
+
+std::shared_ptr<const Texture> Picture::texture() {
+  return state() == Texture::State::Ready ? texture_ : nullptr;
 }
 
 void Picture::fallBackIfFailed() {
@@ -75,7 +79,9 @@ void Pictures::noteUnreadable(const std::string& file) {
   const bool isEssential =
       std::any_of(essential_.begin(), essential_.end(),
                   [&file](std::string_view part) { return file.starts_with(part); });
-  if (isEssential && missingEssential_.empty()) missingEssential_ = file;
+  if (isEssential && !allowedMissing_.contains(file) && missingEssential_.empty()) {
+    missingEssential_ = file;
+  }
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ class Picture {
   void load();    // for one made to load later; it does nothing the second time
   void expect();  // for one made to load later, on a host that may take long to fetch it
 
+  // Loading also while one made to load later waits to be asked.
+  Texture::State state();
   // Null until one of its files has loaded.
   std::shared_ptr<const Texture> texture();
 
@@ -51,6 +54,9 @@ class Pictures {
   Picture loadWithoutAlternates(const std::string& file);
   std::unique_ptr<Stencil> loadStencil(const std::string& file);
 
+  // A picture that the app goes on without, wherever its file lies: what shows it is left out.
+  void allowMissing(const std::string& file) { allowedMissing_.insert(file); }
+
   // The first picture that the app cannot be used without and that could not be read, in any of
   // its files. Empty while there is none. A host stops the app when there is one.
   const std::string& missingEssential() const { return missingEssential_; }
@@ -67,6 +73,7 @@ class Pictures {
   std::span<const Alternate> alternates_;
   std::span<const std::string_view> essential_;
   std::map<std::string, std::weak_ptr<const Texture>> inUse_;
+  std::set<std::string> allowedMissing_;
   std::string missingEssential_;
 };
 

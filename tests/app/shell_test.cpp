@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <set>
+#include <span>
 
 #include "support/matchers.h"
 #include "support/player.h"
@@ -90,6 +92,52 @@ TEST(Score, StartsAgainAt12000WhetherOrNotAnAdvertisementIsDue) {
     }
     EXPECT_EQ(child.shows(id::closeAd), isDue);
     EXPECT_EQ(child.app.shell().situacion.puntos, 0);
+  }
+}
+
+// Its name and then its density, if any: "cerrar" is not "cerrar1".
+bool isPictureOf(std::string_view name, const std::string& file) {
+  const std::string stem = "imagenes/programa/" + std::string{name};
+  return file.starts_with(stem) && file.find_first_of(".@", stem.size()) == stem.size();
+}
+
+// Without one of its pictures an advertisement would be an empty frame, or a screen that a close
+// button nobody can see would have to free. It is left out, and the app goes on without it.
+TEST(Publicidad, LeavesOutAnAdvertisementWithAPictureMissingAndTheAppGoesOn) {
+  const struct {
+    std::vector<std::string_view> missing;
+    bool showsBanner, showsFullScreen;
+  } cases[] = {
+      {{}, true, true},
+      {{"anuncio"}, false, true},
+      {{"pantallaCompleta"}, true, false},
+      {{"cerrar"}, true, false},
+      {{"cerrar1"}, true, false},
+      {{"anuncio", "pantallaCompleta", "cerrar", "cerrar1"}, false, false},
+  };
+  for (const auto& row : cases) {
+    const auto& [missing, showsBanner, showsFullScreen] = row;
+    SCOPED_TRACE(testing::PrintToString(missing));
+    const auto damage = [&row](FakeHost& host) {
+      host.isMissing = [&row](const std::string& file) {
+        return std::ranges::any_of(row.missing,
+                                   [&](std::string_view name) { return isPictureOf(name, file); });
+      };
+    };
+    Player child{brivano::menuScene, {.prepare = damage}};
+    for (const auto& pair : std::span{tablet}.first(6)) child.open(pair.escena);
+    child.wait(10ms);
+    EXPECT_EQ(child.shows(id::closeAd), showsFullScreen);
+    EXPECT_EQ(child.engine.overlay.children().empty(), !showsFullScreen);
+    child.closeAdvertisement();
+    EXPECT_EQ(std::ranges::count(child.look(), banner), showsBanner ? 1 : 0);
+
+    child.waitForTiles();
+    child.spellWord();
+    child.waitForWord();
+    child.leaveBy(id::forward);
+    EXPECT_EQ(child.app.shell().situacion.puntos, 7000);
+    EXPECT_EQ(child.engine.pictures.missingEssential(), "");
   }
 }
 

@@ -79,5 +79,34 @@ TEST_F(HouseAds, TheFullScreenOneTakesOverUntilClosedIsUsedUpAndNeverStacks) {
   EXPECT_EQ(phases.back(), "closed");
 }
 
+// A host that fetches in the background may not have them yet, and one may never come.
+TEST_F(HouseAds, AreShownOnlyOnceAllTheirPicturesCanBeDrawn) {
+  host.withheld = {"banner.png", "poster.png", "close.png"};
+  load(AdKind::Banner);
+  load(AdKind::FullScreen);
+  const auto showBoth = [this] {
+    ads.show(AdKind::Banner);
+    ads.show(AdKind::FullScreen);
+  };
+  showBoth();
+  EXPECT_THAT(look(), IsEmpty());
+  EXPECT_THAT(engine.overlay.children(), IsEmpty());
+
+  host.withheld = {"close.png"};
+  showBoth();
+  EXPECT_THAT(look(), ElementsAre("banner.png"));
+  EXPECT_THAT(engine.overlay.children(), IsEmpty());
+
+  // What it draws on a denser screen than the one it was loaded on.
+  engine.resize({640, 960});
+  host.withheld = {"close@2x.png"};
+  showBoth();
+  EXPECT_THAT(engine.overlay.children(), IsEmpty());
+
+  host.withheld.clear();
+  showBoth();
+  EXPECT_THAT(look(), ElementsAre("banner@2x.png", "colour", "poster@2x.png", "close@2x.png"));
+}
+
 }  // namespace
 }  // namespace support

@@ -32,7 +32,7 @@ struct FakeTexture : FakeFile<engine::Texture> {
         arrival{host.askedAt.try_emplace(name, host.now).first->second + host.fetchTime(name)} {}
 
   State state() const override {
-    if (host.isSlow || host.now < arrival) return State::Loading;
+    if (host.isSlow || host.withheld.contains(file) || host.now < arrival) return State::Loading;
     return isMissing ? State::Failed : State::Ready;
   }
   Size size() const override { return state() == State::Ready ? Size{190, 104} : Size{}; }

@@ -27,9 +27,11 @@ class FakeHost : public engine::Canvas, public engine::Speaker, public engine::B
  public:
   static constexpr engine::Time clipLength = std::chrono::milliseconds{150};
 
-  // How the machine behaves. Set these before anything is loaded.
+  // How the machine behaves. Set these before anything is loaded, but for the two that hold
+  // textures back, which may change at any moment.
   std::function<bool(const std::string&)> isMissing = [](const std::string&) { return false; };
-  bool isSlow = false;  // textures stay Loading while this holds
+  bool isSlow = false;               // every texture stays Loading while this holds
+  std::set<std::string> withheld{};  // and these files' textures while they are listed
   // How long a texture takes to arrive once its file is first asked for.
   std::function<engine::Time(const std::string&)> fetchTime = [](const std::string&) {
     return engine::Time{};

@@ -45,7 +45,22 @@ void Ending::flyAway() {
 void Ending::revealPicture() {
   board_.tileGroup.alpha = 0;  // a very tall screen reaches up to where they have flown
   tween(board_.background, {.alpha = 0});
-  tween(board_.picture, {.alpha = 1});
+  fadeInPicture();
+}
+
+// On a slow network the picture may still be on its way. It then fades in as it would have, from
+// the frame on which it can be drawn, and the rest of the ending keeps its time without it.
+void Ending::fadeInPicture() {
+  const auto isOnItsWay = [this] {
+    return board_.picture.state() == engine::Texture::State::Loading;
+  };
+  if (!isOnItsWay()) return tween(board_.picture, {.alpha = 1});
+  pictureWait_ = shell_.engine.everyFrame.add([this, isOnItsWay] {
+    if (isOnItsWay()) return;
+    pictureWait_.cancel();
+    tween(board_.picture, {.alpha = 1});
+  });
+  shell_.transicion.add(pictureWait_);
 }
 
 // The voice comes in while the last two letters are still bouncing.

@@ -17,6 +17,7 @@ class Ending {
  private:
   void flyAway();
   void revealPicture();
+  void fadeInPicture();
   void raiseWord();
   void nameWord();
   void tween(DisplayObject& object, const engine::Pose& target, engine::Timing timing = {});
@@ -24,6 +25,7 @@ class Ending {
   Shell& shell_;
   Board& board_;
   bool isDone_ = false;
+  engine::Handle pictureWait_;
 };
 
 }  // namespace brivano

@@ -1,5 +1,6 @@
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 #include "support/matchers.h"
 #include "support/player.h"
@@ -219,6 +220,95 @@ TEST(Lesson, HasThePictureAtHandWhenItsFadeBeginsThoughItsFileTakesThreeSeconds)
     child.waitUntil([&] { return pictureAlpha().has_value(); });
     EXPECT_LT(*pictureAlpha(), 0.1) << file;
   }
+}
+
+// What the host stops the app for. A word's picture is not among it: the lesson ends without one.
+TEST(Lesson, PlaysToItsEndWithAnyPictureMissingAndNamesOnlyAnEssentialOne) {
+  const struct {
+    std::string_view missing;  // every file that begins so
+    std::string named;
+  } cases[] = {
+      {"imagenes/pez", ""},
+      {"imagenes/programa/fmain", "imagenes/programa/fmain.jpg"},
+      {"imagenes/programa/fondo", "imagenes/programa/fondo.png"},
+      {"imagenes/programa/adelante", "imagenes/programa/adelante.png"},
+      {"letrasf/_e", "letrasf/_e.png"},
+      {"letrasv/z", "letrasv/z.png"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.missing);
+    const auto damage = [missing = row.missing](FakeHost& host) {
+      host.isMissing = [missing](const std::string& file) { return file.starts_with(missing); };
+    };
+    Player child{"scene43", {.prepare = damage}};
+    child.waitForTiles();
+    child.spellWord();
+    child.waitForWord();
+    child.leaveBy(id::forward);
+    EXPECT_NE(child.scene(), "scene43");
+    EXPECT_EQ(child.engine.pictures.missingEssential(), row.named);
+  }
+}
+
+// The picture's alpha on each frame that draws it, until it stands at full strength, and when it
+// was first drawn and the word named, counted from the word's completion. The host holds the
+// picture's file back until `heldBack` has passed.
+struct Reveal {
+  std::vector<double> alphas;
+  Time firstDrawn{};
+  Time named{};
+};
+
+Reveal watchThePicture(Time heldBack) {
+  Player child{"scene43"};
+  child.host.withheld = {"imagenes/pez.jpg"};
+  child.waitForTiles();
+  child.spellWord();
+  Reveal reveal;
+  const auto isFull = [&alphas = reveal.alphas] { return !alphas.empty() && alphas.back() == 1; };
+  for (Time since = 10ms; !isFull() || reveal.named == 0ms; since += 10ms) {
+    if (since > 1min) throw std::runtime_error{"the picture never came to full strength"};
+    if (since > heldBack) child.host.withheld.clear();
+    child.wait(10ms);
+    child.look();
+    const auto picture = std::ranges::find(child.host.frame, "imagenes/pez.jpg", &Drawn::what);
+    if (picture != child.host.frame.end() && !isFull()) {
+      if (reveal.alphas.empty()) reveal.firstDrawn = since;
+      reveal.alphas.push_back(picture->alpha);
+    }
+    if (reveal.named == 0ms && child.shows(id::forward)) reveal.named = since;
+  }
+  return reveal;
+}
+
+// On a slow network the picture may come after the background has faded, or while it fades.
+TEST(Lesson, FadesInALatePictureFromWhenItCanBeDrawnAndNamesTheWordOnTime) {
+  const Reveal onTime = watchThePicture(0ms);
+  EXPECT_LT(onTime.alphas.front(), 0.05);
+  EXPECT_EQ(onTime.alphas.size(), 50);  // its half second
+  for (const Time heldBack : {1450ms, 4000ms}) {
+    SCOPED_TRACE(heldBack / 1ms);
+    const Reveal late = watchThePicture(heldBack);
+    EXPECT_EQ(late.alphas, onTime.alphas);
+    EXPECT_LE(late.firstDrawn, heldBack + 20ms);
+    EXPECT_EQ(late.named, onTime.named);
+  }
+}
+
+TEST(Lesson, LeftBeforeItsPictureArrivesLeavesNothingWaitingForIt) {
+  Player child;
+  const Census atTheMenu = child.census();
+  child.host.withheld = {"imagenes/pez.jpg"};
+  child.open("scene43");
+  child.waitForTiles();
+  child.spellWord();
+  child.waitForWord();
+  child.leaveBy(id::menu);
+  child.wait(10ms);
+  EXPECT_EQ(child.census(), atTheMenu);
+  child.host.withheld.clear();
+  child.wait(1s);
+  EXPECT_EQ(child.census(), atTheMenu);
 }
 
 TEST(Lesson, FliesTheTilesAwayInTheOrderTheyLanded) {
