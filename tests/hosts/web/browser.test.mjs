@@ -43,6 +43,20 @@ function spy() {
   });
 }
 
+// Runs in the page, to tell at what strength each frame draws a photograph: in a lesson, only its
+// word's picture is one.
+function watchPictureFades() {
+  window.pictureAlphas = [];
+  const decode = window.createImageBitmap;
+  window.createImageBitmap = async (blob, ...rest) =>
+    Object.assign(await decode(blob, ...rest), { isPhotograph: blob.type === 'image/jpeg' });
+  const draw = CanvasRenderingContext2D.prototype.drawImage;
+  CanvasRenderingContext2D.prototype.drawImage = function (image, ...rest) {
+    if (image.isPhotograph) window.pictureAlphas.push(Math.round(this.globalAlpha * 100) / 100);
+    return draw.call(this, image, ...rest);
+  };
+}
+
 const isStored = (tab) => tab.evaluate(() => navigator.serviceWorker.controller !== null);
 const stores = (tab) => tab.evaluate(async () => (await caches.keys()).length);
 // The page's paragraphs are its messages to the parent, each laid out only when it holds.
@@ -308,6 +322,31 @@ describe('the web app', () => {
           assert.deepEqual(await problems(), nothingWrong);
         },
       );
+
+      test(named('a word picture that comes after the word is spelt still fades in'), async (t) => {
+        const { open, server } = await setUp(t, engine, phone, {
+          initScripts: [withoutWorker, watchPictureFades],
+        });
+        const isPicture = (url) => /^\/app\/assets\/imagenes\/[^/]+\.jpg$/.test(url);
+        let letPicturesCome;
+        const picturesMayCome = new Promise((resolve) => (letPicturesCome = resolve));
+        const [answer] = server.listeners('request');
+        server.removeAllListeners('request');
+        server.on('request', async (request, response) => {
+          if (isPicture(decodeURIComponent(request.url))) await picturesMayCome;
+          answer(request, response);
+        });
+        const { tab, child } = await open();
+        await child.tap('nursery');
+        await child.spellWord();
+        await tab.evaluate(() => (window.pictureAlphas = [])); // not the menu's
+        letPicturesCome();
+        await until('the picture to be drawn at full strength', () =>
+          tab.evaluate(() => window.pictureAlphas.includes(1)),
+        );
+        const [first] = await tab.evaluate(() => window.pictureAlphas);
+        assert.ok(first < 0.2, `first drawn at ${first}`);
+      });
 
       // Each damage leaves the parent a message, and the console the name of what could not be
       // read, unless the browser names it itself.
