@@ -98,12 +98,23 @@ describe('the web app, stored', () => {
 
       // Such a host's page never has the hash of the build's own.
       test(
-        named('through a host that adds to the page, the app is stored and starts offline'),
+        named('through a host that adds to the page, the app starts offline, and updates lightly'),
         async (t) => {
-          const { open, stopServer, problems } = await setUp(t, engine, phone, { host: addLine });
+          const { open, folder, server, stopServer, problems } = await setUp(t, engine, phone, {
+            host: addLine,
+          });
           const first = await open();
           await until('the app to be stored', () => isStored(first.tab));
 
+          // A build that cannot be stored yet is not downloaded whole at each look for it.
+          const newer = rebuilt({
+            'index.html': (page) => page.replace('<title>Brivano', '<title>Newer'),
+          });
+          const asked = [];
+          server.on('request', ({ url }) => url.endsWith(worker) || asked.push(url));
+          copy(folder, [[worker, newer.get(worker)]]);
+          assert.equal(await storesUpdate(first.tab), false);
+          assert.ok(asked.length < 10, `${asked.length} files asked for: ${asked.slice(0, 10)}`);
           await first.tab.close();
           stopServer();
 
