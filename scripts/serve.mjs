@@ -17,7 +17,9 @@ const types = {
 
 // Resolves to the listening server. Port 0 takes any that is free. A delay holds back answers by
 // that many milliseconds, as a slow network would: every answer, or as a function of the address.
-export function serve(folder, port = 0, { delay = 0 } = {}) {
+// Some hosts add something of their own to every page they serve; `page` does so to the text of
+// each, in the tests.
+export function serve(folder, port = 0, { delay = 0, page = (text) => text } = {}) {
   const delayOf = typeof delay === 'function' ? delay : () => delay;
   const server = http.createServer(async (request, response) => {
     try {
@@ -25,7 +27,8 @@ export function serve(folder, port = 0, { delay = 0 } = {}) {
       await sleep(delayOf(asked));
       // Normalised while it still starts at the root, so that ".." cannot leave the folder.
       const file = path.join(folder, path.normalize(asked.replace(/\/$/, '/index.html')));
-      const content = await fs.readFile(file);
+      const read = await fs.readFile(file);
+      const content = file.endsWith('.html') ? page(`${read}`) : read;
       response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'text/plain' });
       response.end(content);
     } catch {

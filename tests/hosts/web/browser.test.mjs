@@ -9,7 +9,7 @@ import { describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { gzipSync } from 'node:zlib';
 import { until } from '../../support/child.mjs';
-import { engines, phone, rebuilt, setUp, tablet } from './rig.mjs';
+import { engines, phone, servedAs, setUp, tablet, unhashed } from './rig.mjs';
 
 const bundle = 'build/web';
 
@@ -57,8 +57,6 @@ function watchPictureFades() {
   };
 }
 
-const isStored = (tab) => tab.evaluate(() => navigator.serviceWorker.controller !== null);
-const stores = (tab) => tab.evaluate(async () => (await caches.keys()).length);
 // The page's paragraphs are its messages to the parent, each laid out only when it holds.
 const shows = (message) => (tab) =>
   tab.evaluate((name) => document.querySelector(`p.${name}`).getClientRects().length > 0, message);
@@ -73,15 +71,6 @@ function cutOff(server, isCut) {
   server.prependListener('request', (request) => {
     if (isCut(decodeURIComponent(request.url).slice('/app/'.length))) request.socket.destroy();
   });
-}
-
-// Has the browser look for a new build, and tells whether it stored one that now waits.
-async function storesUpdate(tab) {
-  await tab.evaluate(async () => void (await (await navigator.serviceWorker.ready).update()));
-  await until('the browser to be done with the new worker', () =>
-    tab.evaluate(async () => (await navigator.serviceWorker.ready).installing === null),
-  );
-  return tab.evaluate(async () => (await navigator.serviceWorker.ready).waiting !== null);
 }
 
 describe('the web app', () => {
@@ -232,43 +221,6 @@ describe('the web app', () => {
         },
       );
 
-      // A host filled one file at a time may have the new worker before the rest of its build.
-      test(
-        named('a new build, its worker copied first, replaces the old one whole once all is there'),
-        async (t) => {
-          const { open, folder, stopServer, problems } = await launch(t, phone);
-          const old = await open();
-          await until('the app to be stored', () => isStored(old.tab));
-
-          const page = `${fs.readFileSync(path.join(folder, 'index.html'))}`;
-          const { 'service-worker.js': worker, ...rest } = rebuilt(folder, {
-            'index.html': page.replace('<title>Brivano', '<title>Newer'),
-          });
-          const copy = (files) => {
-            for (const [file, content] of Object.entries(files)) {
-              fs.writeFileSync(path.join(folder, file), content);
-            }
-          };
-          copy({ 'service-worker.js': worker });
-          assert.equal(await storesUpdate(old.tab), false, 'a build not all there is not stored');
-          assert.equal(await stores(old.tab), 1, 'nothing of it is kept');
-          copy(rest);
-          assert.equal(await storesUpdate(old.tab), true, 'it is stored once it is all there');
-          await old.tab.reload();
-          assert.equal(await old.tab.title(), 'Brivano', 'a running build is left alone');
-          await old.tab.close();
-          stopServer();
-          await sleep(1000);
-
-          const { tab, child } = await open();
-          assert.equal(await tab.title(), 'Newer');
-          await child.tap('children');
-          await child.waitFor('note');
-          assert.equal(await stores(tab), 1);
-          assert.deepEqual(await problems(), nothingWrong);
-        },
-      );
-
       test(named('a first visit asks for every script and the module at once'), async (t) => {
         // Every answer comes a second late, so a file that is asked for only once another has come
         // is asked for after the first answer.
@@ -280,7 +232,7 @@ describe('the web app', () => {
         const asked = [];
         let askedBeforeAnswer;
         server.on('request', ({ url }, response) => {
-          const file = decodeURIComponent(url).slice('/app/'.length);
+          const file = unhashed(decodeURIComponent(url).slice('/app/'.length));
           if (!start.includes(file)) return;
           asked.push(file);
           response.on('finish', () => (askedBeforeAnswer ??= [...asked]));
@@ -373,7 +325,7 @@ describe('the web app', () => {
       ]) {
         test(named(`a copy with ${damage} asks to be copied again`), async (t) => {
           const { open, folder, problems } = await launch(t, phone);
-          for (const file of files) harm(path.join(folder, file));
+          for (const file of files) harm(path.join(folder, servedAs(folder, file)));
           const { tab, shoot } = await open();
           await until('the message', () => showsDamage(tab));
           await shoot(`damage-${damage.replaceAll(' ', '-')}`);

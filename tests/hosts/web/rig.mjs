@@ -1,18 +1,19 @@
 // Brivano's web build in each browser engine that a child's device runs, behind one interface, so
 // that a test is written once for all of them.
 //
-// `setUp(t, engine, device, { initScripts, delay })` serves a copy of the bundle and starts the
-// engine as that device: its width and height in CSS pixels and its pixel ratio as `scale`. Init
-// scripts run in the page before its own, and answers wait as `serve` has it for `delay`. Its
+// `setUp(t, engine, device, { initScripts, delay, host })` serves a copy of the bundle and starts
+// the engine as that device: its width and height in CSS pixels and its pixel ratio as `scale`.
+// Init scripts run in the page before its own, answers wait as `serve` has it for `delay`, and
+// `host` changes the text of each page served, as some hosts add to it. Its
 // `open()` gives a tab that evaluates in the page, presses, moves and lifts fingers by id (in CSS
 // pixels, or in the app's content units through `device` and `child`), and takes screenshots.
 // `problems()` tells the console's and uncaught errors and the addresses asked for outside the
 // page, which are answered with a stand-in page. `rebuilt` makes the files of a new build to copy
-// over the served one.
+// over the served one, as the bundle makes them, and `servedAs` finds a file of the sources among
+// the served ones, named after its content.
 //
 // An engine's `fingers` tells how many it can hold down at once.
 import { execFileSync, spawn } from 'node:child_process';
-import { createHash } from 'node:crypto';
 import { once } from 'node:events';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -23,6 +24,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { chromium as playwright } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 import { addressOf, serve } from '../../../scripts/serve.mjs';
+import { gather, sealed, unhashed } from '../../../src/hosts/web/bundle.mjs';
 import { childAt, until } from '../../support/child.mjs';
 
 export const phone = { width: 390, height: 844, scale: 3 };
@@ -260,7 +262,7 @@ async function freePort() {
 // software GL stands in for a graphics card, its web process now and then stopped on a check of
 // its own in the GPU resource cache as the page drew or read the canvas, in one long test or
 // another of about every other run.
-async function webkit(device, { folder, initScripts, error, outside }) {
+async function webkit(device, { folder, initScripts, changePage, error, outside }) {
   if (!Number.isInteger(device.scale)) throw new Error('WebKitGTK scales by whole numbers only');
   const started = [];
   const end = () => closeAll(started);
@@ -327,16 +329,10 @@ async function webkit(device, { folder, initScripts, error, outside }) {
       height: device.height,
     });
 
-    // Classic WebDriver adds no script to a page, so these are written at the top of the served
-    // page, before its own, and run in that page only, not in its frames.
+    // Classic WebDriver adds no script to a page, so the server writes these at the top of every
+    // page, before its own, as a host may add to it. They run in that page only, not in its frames.
     const scripts = [collectErrors, ...initScripts].map((s) => `<script>${sourceOf(s)}</script>`);
-    const page = `${fs.readFileSync(path.join(folder, 'index.html'))}`;
-    const changed = rebuilt(folder, {
-      'index.html': page.replace('<head>', `<head>${scripts.join('')}`),
-    });
-    for (const [file, content] of Object.entries(changed)) {
-      fs.writeFileSync(path.join(folder, file), content);
-    }
+    changePage((page) => page.replace('<head>', `<head>${scripts.join('')}`));
 
     // Now and then, under load, the driver loses a result; asking again finds it.
     const evaluate = async (code, arg) => {
@@ -408,31 +404,38 @@ export const engines = [
   named('firefox', firefox),
 ].map((launch) => ({ name: launch.name, launch, fingers: launch === webkit ? 1 : 10 }));
 
-// The files of a new build made from the served copy with these files' contents changed: those
-// files, and the worker, whose hashes and version follow them.
-export function rebuilt(folder, changes) {
-  const sha256 = (content) => createHash('sha256').update(content).digest('hex');
-  const worker = `${fs.readFileSync(path.join(folder, 'service-worker.js'))}`;
-  const line = /^const build = (.*);$/m;
-  const build = JSON.parse(worker.match(line)[1]);
-  for (const [file, content] of Object.entries(changes)) build.hashes[file] = sha256(content);
-  build.version = sha256(JSON.stringify(build.hashes)).slice(0, 16);
-  const newWorker = worker.replace(line, () => `const build = ${JSON.stringify(build)};`);
-  return { ...changes, 'service-worker.js': newWorker };
+export { unhashed };
+
+// The name under which the folder serves a file of the sources.
+export const servedAs = (folder, file) =>
+  fs.readdirSync(folder).find((name) => unhashed(name) === file) ?? file;
+
+// All the files of a build as the bundle makes them from the module and the assets that the served
+// one was made of, and from the page's sources, with these changes. Each is a function of a file's
+// text, by its name in the sources.
+export function rebuilt(changes) {
+  const files = gather('build/wasm/src/hosts/web/brivano.wasm', 'build/assets');
+  for (const [file, change] of Object.entries(changes)) {
+    files.set(file, Buffer.from(change(`${files.get(file)}`)));
+  }
+  return sealed(files);
 }
 
 // A copy of the bundle is served from a subfolder, and every other address is somewhere else.
-export async function setUp(t, engine, device, { initScripts = [], delay } = {}) {
+export async function setUp(t, engine, device, { initScripts = [], delay, host } = {}) {
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'brivano-'));
   const folder = path.join(site, 'app');
   fs.cpSync(bundle, folder, { recursive: true });
-  const server = await serve(site, 0, { delay });
+  const pageChanges = host ? [host] : [];
+  const page = (text) => pageChanges.reduce((changed, change) => change(changed), text);
+  const server = await serve(site, 0, { delay, page });
   const ours = addressOf(server);
   const address = `${ours}app/`;
   const [errors, elsewhere, tabs] = [[], [], []];
   const browser = await engine.launch(device, {
     folder,
     initScripts,
+    changePage: (change) => pageChanges.unshift(change),
     isOurs: (url) => url.startsWith(ours),
     error: (message) => errors.push(message),
     outside: (url) => elsewhere.push(url),
