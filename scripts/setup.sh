@@ -2,9 +2,10 @@
 # shellcheck shell=bash disable=SC2034
 
 bake_packages=(ca-certificates cmake ninja-build nodejs npm librsvg2-bin imagemagick pngquant sox)
+# The box that tells of a damaged install writes with the X server's own fonts.
 desktop_packages=(g++ pkgconf libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libsndfile1-dev libwebkit2gtk-4.1-dev xdg-utils)
-test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool procps)
+  libsndfile1-dev libwebkit2gtk-4.1-dev xdg-utils xfonts-base)
+test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils xtrace procps)
 web_packages=(emscripten)
 web_test_packages=(chromium webkit2gtk-driver firefox-esr xvfb pulseaudio openssl)
 lint_packages=(git clang-format clang-tidy shellcheck)

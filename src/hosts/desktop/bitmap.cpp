@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "hosts/desktop/files.h"
+
 namespace desktop {
 namespace {
 
@@ -50,6 +52,7 @@ OwnedSurface fromGreyAndOpacity(const SDL_Surface& pairs) {
 }
 
 OwnedSurface decode(const std::filesystem::path& file) {
+  if (!isRegularFile(file)) return nullptr;
   std::size_t size = 0;
   const Owned<char, SDL_free> bytes{static_cast<char*>(SDL_LoadFile(file.c_str(), &size))};
   if (!bytes || isJpegCutShort({bytes.get(), size})) return nullptr;

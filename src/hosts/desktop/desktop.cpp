@@ -17,13 +17,16 @@ namespace {
 
 // An install without its assets would open a window of one colour.
 std::filesystem::path findAssets(const std::filesystem::path& home) {
+  using enum std::filesystem::file_type;
   auto assets = home / "assets";
   const std::string at = " asset folder at " + assets.string();
-  if (!is_directory(assets)) throw std::runtime_error{"no" + at};
   std::error_code error;
+  const auto type = status(assets, error).type();
+  // What is there but cannot be looked at is left to the listing, which then says why.
+  if (type == not_found || (type != directory && !error)) throw DamagedInstall{"no" + at, assets};
   const std::filesystem::directory_iterator files{assets, error};
-  if (error) throw std::runtime_error{"cannot read the" + at + " (" + error.message() + ")"};
-  if (files == std::filesystem::directory_iterator{}) throw std::runtime_error{"an empty" + at};
+  if (error) throw DamagedInstall{"cannot read the" + at + " (" + error.message() + ")", assets};
+  if (files == std::filesystem::directory_iterator{}) throw DamagedInstall{"an empty" + at, assets};
   return assets;
 }
 
@@ -87,7 +90,8 @@ void Desktop::handle(const SDL_WindowEvent& event) {
 void Desktop::stopIfUnusable() const {
   const std::string& missing = engine_.pictures.missingEssential();
   if (!missing.empty()) {
-    throw std::runtime_error{"cannot be used without " + (assets_ / missing).string()};
+    throw DamagedInstall{"cannot be used without " + (assets_ / missing).string(),
+                         assets_ / missing};
   }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/main.h"
+#include "hosts/desktop/damaged_install.h"
 #include "hosts/desktop/desktop_browser.h"
 #include "hosts/desktop/report.h"
 #include "hosts/desktop/sdl_canvas.h"
@@ -16,10 +17,11 @@ namespace desktop {
 class Desktop {
  public:
   // `home` holds the assets and the web view's helper. Throws std::runtime_error, which says why,
-  // if the app cannot start. The files that it cannot read go to `report`.
+  // if the app cannot start, and a DamagedInstall if that is why. The files that it cannot read go
+  // to `report`.
   Desktop(const std::filesystem::path& home, Report& report);
 
-  // Takes the input, moves time on, and draws if anything changed. Throws std::runtime_error, which
+  // Takes the input, moves time on, and draws if anything changed. Throws a DamagedInstall, which
   // says why, if the app cannot go on.
   void step();
   void waitForNextFrame() const;

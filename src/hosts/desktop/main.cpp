@@ -35,6 +35,10 @@ int main() {
       desktop.step();
       desktop.waitForNextFrame();
     }
+  } catch (const desktop::DamagedInstall& damage) {
+    report.say(damage.what());
+    damage.tellParent();
+    return EXIT_FAILURE;
   } catch (const std::exception& error) {
     report.say(error.what());
     return EXIT_FAILURE;

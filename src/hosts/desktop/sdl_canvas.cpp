@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/viewport.h"
+#include "hosts/desktop/files.h"
 
 namespace desktop {
 namespace {
@@ -144,7 +145,8 @@ void SdlCanvas::endFrame() {
 OwnedTexture SdlCanvas::typeset(const engine::Text& text) const {
   const auto file = assets_ / "fuente.ttf";
   const Owned<TTF_Font, TTF_CloseFont> font{
-      TTF_OpenFont(file.c_str(), static_cast<int>(std::ceil(text.size)))};
+      isRegularFile(file) ? TTF_OpenFont(file.c_str(), static_cast<int>(std::ceil(text.size)))
+                          : nullptr};
   if (!font) {
     report_.cannotRead(file);
     return nullptr;

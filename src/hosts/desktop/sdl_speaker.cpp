@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/desktop/files.h"
 #include "hosts/desktop/sdl.h"
 
 namespace desktop {
@@ -30,6 +31,7 @@ bool isCutShort(SNDFILE& sound, const std::filesystem::path& file) {
 
 // Through libsndfile, because the mixer cannot read CAF.
 Samples readSound(const std::filesystem::path& file) {
+  if (!isRegularFile(file)) return {};
   SF_INFO info{};
   const Owned<SNDFILE, sf_close> sound{sf_open(file.c_str(), SFM_READ, &info)};
   if (!sound || isCutShort(*sound, file)) return {};

@@ -1,4 +1,5 @@
 #include <SDL_image.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "hosts/desktop/sdl_speaker.h"
@@ -101,28 +102,53 @@ TEST_F(SdlCanvas, WritesALabelInItsColour) {
   EXPECT_THAT(at(130, 110), Is(sky));
 }
 
-// A file that is asked for again is not named again.
-TEST_F(SdlCanvas, LeavesOutFilesThatAreCutShortAndNamesThemOnceAsDoesTheSpeaker) {
+// A file that is asked for again is not named again. A folder in a file's place opens like a file,
+// with a size that no reader can find memory for, and a pipe keeps its reader waiting: should one
+// be read, the alarm ends the test.
+TEST_F(SdlCanvas, LeavesOutFilesThatAreCutShortOrNoFilesAndNamesThemOnceAsDoesTheSpeaker) {
+  alarm(30);
   std::vector<std::string> named;
+  const auto name = [&](const std::filesystem::path& damaged) {
+    named.push_back("cannot read " + (folder / damaged).string());
+    return damaged;
+  };
   const auto halfOf = [&](const std::filesystem::path& file) {
     const auto damaged = folder / file.filename();
     copy(BRIVANO_ASSETS / file, damaged);
     resize_file(damaged, file_size(damaged) / 2);
-    named.push_back("cannot read " + damaged.string());
-    return file.filename();
+    return name(file.filename());
   };
-  const auto pictures = {halfOf("imagenes/oso.jpg"), halfOf("letrasv/a.png")};
-  const auto stencil = halfOf("imagenes/programa/mascara.png");
-  const auto sounds = {halfOf("nombres/oso1.wav"), halfOf("sonidoprograma/error.caf")};
+  const auto folderFor = [&](const std::string& file) {
+    create_directory(folder / file);
+    return name(file);
+  };
+  const auto pipeFor = [&](const std::string& file) {
+    mkfifo((folder / file).c_str(), 0600);
+    return name(file);
+  };
+  const auto pictures = {halfOf("imagenes/oso.jpg"), halfOf("letrasv/a.png"), folderFor("leon.jpg"),
+                         pipeFor("b.png")};
+  const auto stencils = {halfOf("imagenes/programa/mascara.png"), folderFor("mascara@2x.png")};
+  const auto sounds = {halfOf("nombres/oso1.wav"), halfOf("sonidoprograma/error.caf"),
+                       folderFor("leon1.wav"), pipeFor("boton.caf")};
   desktop::SdlSpeaker speaker{folder, offscreen.report};
   for (int time = 0; time < 2; ++time) {
     for (const auto& file : pictures) {
       EXPECT_EQ(offscreen.canvas.loadTexture(file)->state(), engine::Texture::State::Failed);
     }
-    EXPECT_EQ(offscreen.canvas.loadStencil(stencil)->size().width, 0);
+    for (const auto& file : stencils) {
+      EXPECT_EQ(offscreen.canvas.loadStencil(file)->size().width, 0);
+    }
     for (const auto& file : sounds) EXPECT_EQ(speaker.loadClip(file)->duration(), 0ms) << file;
   }
+  const engine::ButtonLook look{
+      .normal = "none.png", .size = {100, 100}, .label = engine::Text{"I", 80, red}};
+  name("none.png");
+  pipeFor("fuente.ttf");
+  engine.stage.add<engine::Button>(engine.pictures, look, Point{100, 100});
+  EXPECT_THAT(at(100, 110), Is(sky));
   EXPECT_EQ(offscreen.said, named);
+  alarm(0);
 }
 
 }  // namespace

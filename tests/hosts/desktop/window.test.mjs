@@ -26,6 +26,18 @@ function scratchFolder(t) {
   return folder;
 }
 
+// In a group of its own, as the box that tells of a damaged install is a process of its own too.
+// A test that ends ends them all.
+function spawnGroup(t, file, args, options) {
+  const app = spawn(file, args, { ...options, detached: true });
+  t.after(() => {
+    try {
+      process.kill(-app.pid, 'SIGKILL');
+    } catch {} // they have all ended
+  });
+  return app;
+}
+
 // Sound goes to a file, links go to a list, and web pages go to a proxy that is not there.
 async function launch(t, env = {}, file = program) {
   const folder = scratchFolder(t);
@@ -34,7 +46,7 @@ async function launch(t, env = {}, file = program) {
   fs.writeFileSync(path.join(folder, 'xdg-open'), `#!/bin/sh\necho "$1" | tee -a '${links}'\n`, {
     mode: 0o755,
   });
-  const app = spawn(file, {
+  const app = spawnGroup(t, file, [], {
     cwd: folder,
     env: {
       ...process.env,
@@ -50,9 +62,13 @@ async function launch(t, env = {}, file = program) {
   for (const stream of [app.stdout, app.stderr]) stream.on('data', (text) => (said += text));
   const closed = once(app, 'close');
   const end = (signal) => (app.kill(signal), closed);
-  t.after(() => end('SIGKILL'));
 
-  const window = xdotool('search', '--sync', '--onlyvisible', '--name', '^Brivano$');
+  let window = '';
+  await until('the window', () => {
+    assert.deepEqual([app.exitCode, app.signalCode], [null, null], `ended before its window`);
+    const found = spawnSync('xdotool', ['search', '--onlyvisible', '--name', '^Brivano$']);
+    return (window = `${found.stdout}`.trim());
+  });
   let scale = 2;
   const pixel = (x, y) => [x, y].map((n) => Math.round(n * scale));
   const pointAt = (x, y, ...then) =>
@@ -147,14 +163,16 @@ test('the helper shows a web page at the rectangle it is given, and nothing else
   await child.waitFor('nursery');
 });
 
+// Without a display, a damaged install has no box to wait for either.
 test('says in one line why it cannot start', (t) => {
   const alone = path.join(scratchFolder(t), 'brivano');
   fs.copyFileSync(program, alone);
-  for (const [file, env, reason] of [
-    [alone, process.env, /^brivano: no asset folder.*\n$/],
-    [program, {}, /^brivano: no display.*\n$/],
+  for (const [file, reason] of [
+    [alone, /^brivano: no asset folder.*\n$/],
+    [program, /^brivano: no display.*\n$/],
   ]) {
-    const { status, stdout, stderr } = spawnSync(file, { env, encoding: 'utf8', timeout: 30_000 });
+    const run = spawnSync(file, { env: {}, encoding: 'utf8', timeout: 30_000 });
+    const { status, stdout, stderr } = run;
     assert.deepEqual([status, stdout], [1, '']);
     assert.match(stderr, reason);
   }
@@ -171,9 +189,75 @@ function damagedInstall(t, damage) {
 }
 
 const cutShort = (file) => fs.truncateSync(file, Math.floor(fs.statSync(file).size / 2));
+const folderFor = (file) => {
+  fs.rmSync(file);
+  fs.mkdirSync(file);
+};
 
-// Root reads every folder, so what is unreadable to others is tried by an ordinary user.
+// The box has its title only as UTF-8, which xdotool does not search.
+const boxTitle = 'Brivano no se ha instalado bien';
+function box() {
+  const found = spawnSync('xwininfo', ['-name', boxTitle], { encoding: 'utf8' });
+  return /Window id: (0x[0-9a-f]+)/.exec(found.stdout)?.[1];
+}
+
+// Waits for the box of a program that was started, and presses Return on it until it has gone.
+async function closeBox(app) {
+  let hasEnded = false;
+  app.once('close', () => (hasEnded = true));
+  await until('the box', () => hasEnded || box());
+  assert.ok(box(), 'a box tells the parent');
+  await until('the program to end', () => {
+    const id = box();
+    if (id) spawnSync('xdotool', ['key', '--window', id, 'Return']);
+    return hasEnded;
+  });
+}
+
+// Runs a program on a display of its own, a proxy that logs all that it asks of the real one. The
+// program is handed the real display's key, for the proxy to pass on.
+function traced(t, file) {
+  const folder = scratchFolder(t);
+  const [log, auth, status] = ['x.log', 'Xauthority', 'status'].map((f) => path.join(folder, f));
+  const display = `:${1000 + (process.pid % 9000)}`;
+  const cookie = `${execFileSync('xauth', ['list', process.env.DISPLAY])}`.trim().split(/\s+/)[2];
+  execFileSync('xauth', ['-f', auth, 'add', display, 'MIT-MAGIC-COOKIE-1', cookie], {
+    stdio: 'ignore', // that the file is new
+  });
+  const tracer = spawnGroup(
+    t,
+    'xtrace',
+    ['-n', '-D', display, '-o', log, '--', 'sh', '-c', '"$0"; echo $? >"$1"', file, status],
+    { env: { ...process.env, SDL_VIDEODRIVER: 'x11', XAUTHORITY: auth }, stdio: 'ignore' },
+  );
+  return { app: tracer, log, status: () => Number(fs.readFileSync(status, 'utf8')) };
+}
+
+// The box writes a letter at a time. Put back in rows, as they stand on the screen.
+function linesWritten(log) {
+  const rows = new Map();
+  const letters = /PolyText8 drawable=\S+ gc=\S+ x=(\d+) y=(\d+) texts=\{delta=0 s='(.*?)'\};$/gm;
+  for (const [, x, y, text] of log.matchAll(letters)) {
+    if (!rows.has(+y)) rows.set(+y, new Map());
+    rows.get(+y).set(+x, text);
+  }
+  const inOrder = (map) => [...map.entries()].sort(([a], [b]) => a - b).map(([, value]) => value);
+  return inOrder(rows).map((row) => inOrder(row).join(''));
+}
+
+// Root reads every folder, so what is unreadable to others is tried by an ordinary user, who is
+// given a key to the display that only root may read.
 const nobodyIfRoot = process.getuid() === 0 ? { uid: 65534, gid: 65534 } : {};
+function keyForAnyone(home) {
+  if (!process.env.XAUTHORITY) return {};
+  const key = path.join(home, 'Xauthority');
+  fs.copyFileSync(process.env.XAUTHORITY, key);
+  fs.chmodSync(key, 0o644);
+  return { XAUTHORITY: key };
+}
+
+const noMenuPictures = (assets) =>
+  fs.rmSync(path.join(assets, 'imagenes/programa'), { recursive: true });
 
 for (const { install, damage, play, missing, by = {} } of [
   {
@@ -194,8 +278,17 @@ for (const { install, damage, play, missing, by = {} } of [
     by: nobodyIfRoot,
   },
   {
+    install: 'an asset folder that links to itself',
+    damage: (assets) => {
+      fs.rmSync(assets, { recursive: true });
+      fs.symlinkSync('assets', assets);
+    },
+    missing: (assets) =>
+      `cannot read the asset folder at ${assets} (Too many levels of symbolic links)`,
+  },
+  {
     install: 'no menu pictures',
-    damage: (assets) => fs.rmSync(path.join(assets, 'imagenes/programa'), { recursive: true }),
+    damage: noMenuPictures,
     missing: (assets) => `cannot be used without ${assets}/imagenes/programa/`,
   },
   {
@@ -211,37 +304,101 @@ for (const { install, damage, play, missing, by = {} } of [
 ]) {
   test(`stops with ${install}, saying what is missing`, { timeout: 90_000 }, async (t) => {
     const { copy, assets } = damagedInstall(t, damage);
-    let status, said;
+    let app, said;
     if (play) {
       const launched = await launch(t, {}, copy);
       await play(launched.child);
-      [status, said] = [(await launched.closed)[0], launched.said()];
+      [app, said] = [launched.app, launched.said];
     } else {
-      ({ status, stderr: said } = spawnSync(copy, { ...by, encoding: 'utf8', timeout: 30_000 }));
+      const env = { ...process.env, ...(by.uid && keyForAnyone(path.dirname(assets))) };
+      app = spawnGroup(t, copy, [], { ...by, env, stdio: ['ignore', 'ignore', 'pipe'] });
+      let stderr = '';
+      app.stderr.on('data', (text) => (stderr += text));
+      said = () => stderr;
     }
+    const closed = once(app, 'close');
+    await closeBox(app);
+    const [status] = await closed;
     assert.equal(status, 1);
-    const lines = said.split('\n');
+    const lines = said().split('\n');
     assert.equal(lines.pop(), '');
-    assert.ok(lines.pop().startsWith(`brivano: ${missing(assets)}`), said);
+    assert.ok(lines.pop().startsWith(`brivano: ${missing(assets)}`), said());
     for (const line of lines) assert.ok(line.startsWith(`brivano: cannot read ${assets}/`), line);
     assert.equal(new Set(lines).size, lines.length, 'each file is named once');
   });
 }
 
-for (const { install, damaged, play } of [
+test('tells a parent in Spanish what of the install is damaged', async (t) => {
+  const { copy, assets } = damagedInstall(t, noMenuPictures);
+  const { app, log, status } = traced(t, copy);
+  await closeBox(app);
+  assert.equal(status(), 1);
+  const [advice, where, file, button, ...rest] = linesWritten(fs.readFileSync(log, 'utf8'));
+  assert.deepEqual(
+    [advice, where, button, rest],
+    [
+      'Brivano no se ha instalado bien. Vuelva a copiarlo entero.',
+      'No se puede leer:',
+      'Aceptar',
+      [],
+    ],
+  );
+  assert.ok(file.startsWith(`${assets}/imagenes/programa/`), file);
+});
+
+const eachOf = (files, damage) => ({
+  damage: (assets) => files.forEach((file) => damage(path.join(assets, file))),
+  named: (assets) => files.map((file) => `brivano: cannot read ${assets}/${file}\n`),
+});
+
+// Named, the pictures of the words that were played.
+const wordPictures = (assets, lines) => {
+  const picture = new RegExp(
+    `^brivano: cannot read ${assets}/imagenes/[a-z]+(@2x|@2x~ipad)?\\.jpg\n$`,
+  );
+  return lines.filter((line) => picture.test(line));
+};
+
+const spellAndGoOn = async ({ child }) => {
+  await child.tap('nursery');
+  await child.spellWord();
+  await child.tap('forward');
+  await child.waitFor('note');
+};
+
+for (const { install, damage, named, play } of [
   {
     install: "a button's picture and a sound cut short",
-    damaged: ['imagenes/programa/adelante@2x.png', 'sonidoprograma/boton.caf'],
-    play: async ({ child }) => {
-      await child.tap('nursery');
-      await child.spellWord();
-      await child.tap('forward');
-      await child.waitFor('note');
+    ...eachOf(['imagenes/programa/adelante@2x.png', 'sonidoprograma/boton.caf'], cutShort),
+    play: spellAndGoOn,
+  },
+  {
+    install: 'folders in place of the icon, a button, the mask and a sound',
+    ...eachOf(
+      [
+        'imagenes/programa/icono.png',
+        'imagenes/programa/adelante@2x.png',
+        'imagenes/programa/mascara.png',
+        'sonidoprograma/boton.caf',
+      ],
+      folderFor,
+    ),
+    play: spellAndGoOn,
+  },
+  {
+    install: 'no word pictures',
+    damage: (assets) => {
+      const pictures = path.join(assets, 'imagenes');
+      for (const file of fs.readdirSync(pictures).filter((name) => name.endsWith('.jpg'))) {
+        fs.rmSync(path.join(pictures, file));
+      }
     },
+    named: wordPictures,
+    play: spellAndGoOn,
   },
   {
     install: 'a font cut short',
-    damaged: ['fuente.ttf'],
+    ...eachOf(['fuente.ttf'], cutShort),
     play: async ({ app, child }) => {
       await child.tap('tab');
       await child.tap('web');
@@ -252,14 +409,12 @@ for (const { install, damaged, play } of [
   },
 ]) {
   test(`goes on with ${install}, naming each once`, async (t) => {
-    const { copy, assets } = damagedInstall(t, (assets) =>
-      damaged.forEach((file) => cutShort(path.join(assets, file))),
-    );
+    const { copy, assets } = damagedInstall(t, damage);
     const launched = await launch(t, {}, copy);
     await play(launched);
     assert.deepEqual(await launched.end('SIGTERM'), [0, null]);
     const lines = launched.said().split(/(?<=\n)/);
-    const named = damaged.map((file) => `brivano: cannot read ${assets}/${file}\n`);
-    assert.deepEqual(lines.sort(), named.sort());
+    assert.deepEqual(lines.sort(), named(assets, lines).sort());
+    assert.equal(new Set(lines).size, lines.length, 'each file is named once');
   });
 }
