@@ -65,14 +65,22 @@ describe('the web app, stored', () => {
             'index.html': (page) => page.replace('<title>Brivano', '<title>Newer'),
             [credits]: (text) => `${text}\nNewer\n`,
           });
-          const rest = [...newer].filter(([file]) => file !== worker && file !== credits);
-          copy(folder, [[worker, newer.get(worker)]]);
+          const last = [worker, 'index.html', credits];
+          const rest = [...newer].filter(([file]) => !last.includes(file));
+          const copyOf = (file) => copy(folder, [[file, newer.get(file)]]);
+          copyOf(worker);
           assert.equal(await storesUpdate(old.tab), false, 'a build not all there is not stored');
           assert.equal(await stores(old.tab), 1, 'nothing of it is kept');
           await old.tab.reload();
+          const oldPage = fs.readFileSync(path.join(folder, 'index.html'));
           copy(folder, rest);
+          copyOf('index.html');
           assert.equal(await storesUpdate(old.tab), false, 'nor is one without an asset');
-          copy(folder, [[credits, newer.get(credits)]]);
+          // As if copied in another order: all but the page.
+          copy(folder, [['index.html', oldPage]]);
+          copyOf(credits);
+          assert.equal(await storesUpdate(old.tab), false, 'nor is one without its page');
+          copyOf('index.html');
           assert.equal(await storesUpdate(old.tab), true, 'it is stored once it is all there');
           await old.tab.reload();
           assert.deepEqual([await old.tab.title(), await buildsRun(old.tab)], ['Brivano', 'AAAAA']);
