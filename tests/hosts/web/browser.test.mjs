@@ -66,12 +66,39 @@ const nothingWrong = { errors: [], elsewhere: [] };
 // The worker fetches every file of the app itself, and would be taken for the page.
 const withoutWorker = () => Object.defineProperty(navigator, 'serviceWorker', { value: null });
 
-// A lost connection: the host no longer answers the files of the app that `isCut` accepts.
-function cutOff(server, isCut) {
-  server.prependListener('request', (request) => {
-    if (isCut(decodeURIComponent(request.url).slice('/app/'.length))) request.socket.destroy();
+// Puts `handle` before the host's own answer to each file of the app, which it gives, or not,
+// with `answer()`.
+function interpose(server, handle) {
+  const [answerOf] = server.listeners('request');
+  server.removeAllListeners('request');
+  server.on('request', (request, response) => {
+    const file = decodeURIComponent(request.url).slice('/app/'.length);
+    return handle(file, response, () => answerOf(request, response));
   });
 }
+
+// A lost connection: the host no longer answers the files that `isCut` accepts, or breaks off
+// half-way through them. It still says how long each is, as a host of static files does, which is
+// how WebKit tells a body cut short.
+function cutOff(server, isCut, { halfWay = false } = {}) {
+  interpose(server, (file, response, answer) => {
+    if (!isCut(file)) return answer();
+    if (!halfWay) return response.socket.destroy();
+    let head;
+    const writeHead = response.writeHead.bind(response);
+    response.writeHead = (...args) => ((head = args), response);
+    response.end = (content) => {
+      const [status, headers] = head;
+      writeHead(status, { ...headers, 'content-length': content.length });
+      response.write(content.subarray(0, content.length / 2));
+      setTimeout(() => response.socket.destroy(), 100);
+    };
+    return answer();
+  });
+}
+
+// Longer than the app waits before it asks again, so that it must ask more than once.
+const whileOffline = 5000;
 
 describe('the web app', () => {
   for (const engine of engines) {
@@ -282,11 +309,9 @@ describe('the web app', () => {
         const isPicture = (url) => /^\/app\/assets\/imagenes\/[^/]+\.jpg$/.test(url);
         let letPicturesCome;
         const picturesMayCome = new Promise((resolve) => (letPicturesCome = resolve));
-        const [answer] = server.listeners('request');
-        server.removeAllListeners('request');
-        server.on('request', async (request, response) => {
-          if (isPicture(decodeURIComponent(request.url))) await picturesMayCome;
-          answer(request, response);
+        interpose(server, async (file, response, answer) => {
+          if (isPicture(`/app/${file}`)) await picturesMayCome;
+          answer();
         });
         const { tab, child } = await open();
         await child.tap('nursery');
@@ -354,17 +379,21 @@ describe('the web app', () => {
 
       // Without a network, what the app asks for fails as it would for a copy cut short, but only
       // the network is wrong.
-      for (const [what, isCut] of [
-        ['main.js', (file) => /^main\b.*\.js$/.test(file)],
-        ['the module', (file) => /^brivano\b.*\.wasm$/.test(file)],
+      const isMain = (file) => /^main\b.*\.js$/.test(file);
+      const isModule = (file) => /^brivano\b.*\.wasm$/.test(file);
+      for (const [what, isCut, halfWay] of [
+        ['main.js', isMain],
+        ['the module', isModule],
+        ['the module whole', isModule, true],
       ]) {
         test(named(`a first visit that cannot fetch ${what} waits for the network`), async (t) => {
           const { open, server } = await setUp(t, engine, phone, { initScripts: [withoutWorker] });
           let isOnline = false;
-          cutOff(server, (file) => !isOnline && isCut(file));
+          cutOff(server, (file) => !isOnline && isCut(file), { halfWay });
           const { tab, child } = await open();
           await until('the parent to be told', () => showsOffline(tab));
-          assert.equal(await showsDamage(tab), false);
+          await sleep(whileOffline);
+          assert.deepEqual([await showsOffline(tab), await showsDamage(tab)], [true, false]);
           isOnline = true;
           // The page starts again, and what is asked of it while it does comes to nothing.
           await until('the menu', () => child.sees('nursery').catch(() => false));
@@ -385,10 +414,10 @@ describe('the web app', () => {
         isOnline = false;
         await child.tap('nursery');
         await until('the parent to be told', () => showsOffline(tab));
-        assert.equal(await showsDamage(tab), false);
+        await sleep(whileOffline);
+        assert.deepEqual([await showsOffline(tab), await showsDamage(tab)], [true, false]);
         isOnline = true;
-        await child.waitFor('note');
-        assert.equal(await showsOffline(tab), false);
+        await until('the message to go', async () => !(await showsOffline(tab)));
         await child.spellWord();
         await child.tap('forward');
         await child.waitFor('note');

@@ -22,26 +22,27 @@ function wait(change) {
   showProblem('offline', waiting > 0); // see index.html
 }
 
-// Read whole, so that the browser does not wait for someone to take the body.
-async function fetchOnce(address, signal) {
-  const response = await fetch(address, { signal });
+// Read whole, so that the browser does not wait for someone to take the body. `asked` is the
+// response to a request already made for it.
+async function fetchOnce(address, { signal, asked = fetch(address, { signal }) } = {}) {
+  const response = await asked;
   return new Response(await response.blob(), response);
 }
 
 // A browser rejects with a TypeError where the host could not be reached or stopped answering.
 // Such a file is asked for again until it comes, as the host will have it once the network is
 // back. A file that the host does not have is answered like any other, with its status.
-export async function fetchWhole(address, { signal } = {}) {
-  for (let isWaiting = false; ; ) {
+export async function fetchWhole(address, { signal, asked } = {}) {
+  for (let isWaiting = false; ; asked = undefined) {
     try {
-      const response = await fetchOnce(address, signal);
+      const response = await fetchOnce(address, { signal, asked });
       if (isWaiting) wait(-1);
       return response;
     } catch (thrown) {
-      const isOffline = thrown instanceof TypeError && !signal?.aborted;
-      if (isWaiting !== isOffline) wait(isOffline ? +1 : -1);
-      isWaiting = isOffline;
-      if (!isOffline) throw thrown;
+      const isUnreachable = thrown instanceof TypeError && !signal?.aborted;
+      if (isWaiting !== isUnreachable) wait(isUnreachable ? +1 : -1);
+      isWaiting = isUnreachable;
+      if (!isUnreachable) throw thrown;
       await sleep(retryMilliseconds);
     }
   }

@@ -19,20 +19,10 @@ const canvas = createCanvas(element, readString);
 const sound = createSound(readString);
 const popups = createPopups(element.parentElement, readString);
 
-// The module as the host serves it, once the network lets it come.
-async function fetchModule() {
-  try {
-    const response = await moduleResponse; // asked for by index.html as the page arrived
-    return new Response(await response.blob(), response);
-  } catch (thrown) {
-    if (!(thrown instanceof TypeError)) throw thrown;
-    return fetchWhole('brivano.wasm'); // which waits for the network
-  }
-}
-
 // Reads the module and starts the game, which it answers.
 async function start() {
-  const response = await fetchModule();
+  // Asked for by index.html as the page arrived.
+  const response = await fetchWhole('brivano.wasm', { asked: moduleResponse });
   if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
   const { instance } = await WebAssembly.instantiate(await response.arrayBuffer(), {
     page: { ...canvas.imports, ...sound.imports, ...popups.imports },
