@@ -57,11 +57,14 @@ function watchPictureFades() {
   };
 }
 
-// The page's paragraphs are its messages to the parent, each laid out only when it holds.
-const shows = (message) => (tab) =>
-  tab.evaluate((name) => document.querySelector(`p.${name}`).getClientRects().length > 0, message);
-const showsDamage = shows('damaged');
-const showsOffline = shows('offline');
+// The page's words to the parent, which it writes after itself while they hold.
+const shows = (words) => (tab) =>
+  tab.evaluate(
+    (words) => getComputedStyle(document.documentElement, '::after').content.includes(words),
+    words,
+  );
+const showsDamage = shows('Vuelva a copiarlo entero.');
+const showsOffline = shows('Seguirá en cuanto vuelva.');
 const nothingWrong = { errors: [], elsewhere: [] };
 // The worker fetches every file of the app itself, and would be taken for the page.
 const withoutWorker = () => Object.defineProperty(navigator, 'serviceWorker', { value: null });
@@ -330,6 +333,10 @@ describe('the web app', () => {
       const remove = (file) => fs.rmSync(file, { recursive: true });
       const cutShort = (file) => fs.truncateSync(file, Math.floor(fs.statSync(file).size / 2));
       const empty = (file) => fs.writeFileSync(file, '');
+      const beforeModule = (file) => {
+        const page = `${fs.readFileSync(file)}`;
+        fs.writeFileSync(file, page.slice(0, page.indexOf('<script type="module"')));
+      };
       // As a copy cut short may leave it: what is left is read without an error.
       const withoutLastLine = (file) => {
         const script = `${fs.readFileSync(file)}`.trimEnd();
@@ -344,6 +351,7 @@ describe('the web app', () => {
         ['no main.js', ['main.js'], remove],
         ['an empty main.js', ['main.js'], empty],
         ['a main.js without its last line', ['main.js'], withoutLastLine],
+        ['a page cut short before its module', ['index.html'], beforeModule],
         ['an empty canvas.js', ['canvas.js'], empty],
         ['no assets', ['assets'], remove, 'assets/sonidoprograma/boton.wav'],
         ['no menu background', menuBackground, remove, 'fmain.jpg'],
