@@ -11,8 +11,12 @@ constexpr Size everywhere{100'000, 100'000};
 
 }  // namespace
 
+// An advertisement is never among what the app cannot be used without.
 HouseAds::HouseAds(Engine& engine, AdArtwork artwork)
-    : engine_{engine}, artwork_{std::move(artwork)} {}
+    : engine_{engine}, artwork_{std::move(artwork)} {
+  engine_.pictures.allowMissing(artwork_.banner);
+  for (const std::string& file : fullScreenFiles()) engine_.pictures.allowMissing(file);
+}
 
 void HouseAds::start(Listener listener, std::string_view applicationId) {
   listener_ = std::move(listener);
@@ -23,7 +27,6 @@ void HouseAds::start(Listener listener, std::string_view applicationId) {
 
 void HouseAds::load(AdKind kind, std::string_view unitId) {
   engine_.timers.after({}, [this, kind, fails = unitId.empty()] {
-    if (!fails) readPictures(kind);
     (kind == AdKind::Banner ? hasBanner_ : hasFullScreen_) = !fails;
     report({fails ? "failed" : "loaded", fails});
   });
@@ -34,7 +37,7 @@ bool HouseAds::isLoaded(AdKind kind) const {
 }
 
 void HouseAds::show(AdKind kind) {
-  if (!isLoaded(kind) || !canBeSeen(kind)) return;
+  if (!isLoaded(kind)) return;
   if (kind == AdKind::Banner) {
     showBanner();
   } else {
@@ -42,67 +45,75 @@ void HouseAds::show(AdKind kind) {
   }
 }
 
-// Once, and kept. An advertisement is never among what the app cannot be used without.
-void HouseAds::readPictures(AdKind kind) {
-  std::vector<Picture>& pictures = picturesOf(kind);
-  if (!pictures.empty()) return;
-  const auto files = kind == AdKind::Banner ? std::vector{artwork_.banner}
-                                            : std::vector{artwork_.poster, artwork_.close.normal,
-                                                          artwork_.close.pressed};
-  for (const std::string& file : files) {
-    if (file.empty()) continue;
-    engine_.pictures.allowMissing(file);
-    pictures.push_back(engine_.pictures.load(file));
-  }
-}
-
-std::vector<Picture>& HouseAds::picturesOf(AdKind kind) {
-  return kind == AdKind::Banner ? bannerPictures_ : fullScreenPictures_;
-}
-
-// Without its poster a full-screen advertisement would be an empty frame, and without its close
-// button a screen that nothing could be seen to free.
-bool HouseAds::canBeSeen(AdKind kind) {
-  std::vector<Picture>& pictures = picturesOf(kind);
-  return std::all_of(pictures.begin(), pictures.end(),
-                     [](Picture& picture) { return picture.state() == Texture::State::Ready; });
-}
-
 void HouseAds::hide() {
   if (DisplayObject* banner = banner_.get()) banner->remove();
 }
 
-// On the stage and deaf to touches, so that what a child drags there is not lost behind it.
+// On the stage and deaf to touches, so that what a child drags there is not lost behind it. An
+// image draws nothing until its picture has come, and never one that cannot be read. One shown
+// again shares the picture of the one it replaces.
 void HouseAds::showBanner() {
-  hide();
+  DisplayObject* shown = banner_.get();
   const Rect& screen = engine_.viewport.visibleArea();
   const Size size = artwork_.bannerSize;
   auto& banner = engine_.stage.add<Image>(engine_.pictures, artwork_.banner, size);
   banner.position = {screen.centre().x, screen.bottom() - size.height / 2};
   banner_ = Ref{banner};
+  if (shown) shown->remove();
 }
 
+// Unseen and untouchable until it can be drawn whole, on the files it read now: a screen that
+// turns meanwhile, and so would read others, still sees it as soon as these have come.
 void HouseAds::showFullScreen() {
   if (fullScreen_.get()) return;
+  hasFullScreen_ = false;
   auto& advertisement = engine_.overlay.add<Group>();
+  advertisement.alpha = 0;
   advertisement.add<Rectangle>(Rect::around({}, everywhere), artwork_.aroundPoster).onTouch =
       swallowTouch;
   auto& poster =
       advertisement.add<Image>(engine_.pictures, artwork_.poster, artwork_.posterArea.size());
   poster.position = artwork_.posterArea.centre();
   auto& close = advertisement.add<Button>(engine_.pictures, artwork_.close, artwork_.closeCentre);
-
-  // A screen that has changed its density since the pictures were read has them read again.
-  const auto isDrawn = [](Image& image) { return image.state() == Texture::State::Ready; };
-  if (!isDrawn(poster) || !isDrawn(close)) return advertisement.remove();
-
-  fullScreen_ = Ref{advertisement};
-  hasFullScreen_ = false;
-  engine_.touches.cancelAll();
   close.onRelease = [this, &advertisement] {
     advertisement.remove();
     report({"closed"});
   };
+  fullScreen_ = Ref{advertisement};
+
+  for (const std::string& file : fullScreenFiles()) {
+    fullScreenPictures_.push_back(engine_.pictures.load(file));
+  }
+  if (revealFullScreen()) return;
+  fullScreenWait_ = engine_.everyFrame.add([this] {
+    if (revealFullScreen()) fullScreenWait_.cancel();
+  });
+}
+
+// Without its poster a full-screen advertisement would be an empty frame, and without its close
+// button a screen that nothing could be seen to free. Answers whether the wait is over.
+bool HouseAds::revealFullScreen() {
+  const auto anyIs = [this](Texture::State state) {
+    return std::any_of(fullScreenPictures_.begin(), fullScreenPictures_.end(),
+                       [state](Picture& picture) { return picture.state() == state; });
+  };
+  DisplayObject& advertisement = *fullScreen_.get();  // nothing can close it unseen
+  if (anyIs(Texture::State::Failed)) {
+    advertisement.remove();
+  } else if (anyIs(Texture::State::Loading)) {
+    return false;
+  } else {
+    advertisement.alpha = 1;
+    engine_.touches.cancelAll();
+  }
+  fullScreenPictures_.clear();  // what it shows holds its own
+  return true;
+}
+
+std::vector<std::string> HouseAds::fullScreenFiles() const {
+  std::vector files{artwork_.poster, artwork_.close.normal};
+  if (!artwork_.close.pressed.empty()) files.push_back(artwork_.close.pressed);
+  return files;
 }
 
 void HouseAds::report(const AdEvent& event) const {

@@ -40,33 +40,32 @@ class HouseAds {
 
   bool isLoaded(AdKind kind) const;
 
-  // The banner can be shown again and again; a full-screen advertisement is used up. Neither is
-  // shown before all its pictures can be drawn, nor ever if one of them cannot be read: the app
-  // goes on without it.
+  // The banner can be shown again and again; a full-screen advertisement is used up. Each reads
+  // its pictures as it is shown and lets them go as it leaves. Neither is seen before all its
+  // pictures can be drawn: it waits for those still on their way, and is left out if one of them
+  // cannot be read, as the app goes on without it.
   void show(AdKind kind);
 
   // Takes the banner away. A full-screen advertisement leaves only by its close button.
   void hide();
 
  private:
-  void readPictures(AdKind kind);
-  std::vector<Picture>& picturesOf(AdKind kind);
-  bool canBeSeen(AdKind kind);
   void showBanner();
   void showFullScreen();
+  bool revealFullScreen();
+  std::vector<std::string> fullScreenFiles() const;
   void report(const AdEvent& event) const;
 
   Engine& engine_;
   AdArtwork artwork_;
-  // Read when it is loaded, so that a host that fetches in the background has them at hand by the
-  // time it is shown.
-  std::vector<Picture> bannerPictures_;
-  std::vector<Picture> fullScreenPictures_;
   Listener listener_;
   bool hasBanner_ = false;
   bool hasFullScreen_ = false;
   Ref banner_;
   Ref fullScreen_;
+  // The full-screen advertisement's pictures, from its show until it is seen or given up.
+  std::vector<Picture> fullScreenPictures_;
+  Handle fullScreenWait_;
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <set>
 #include <span>
 
@@ -139,6 +141,64 @@ TEST(Publicidad, LeavesOutAnAdvertisementWithAPictureMissingAndTheAppGoesOn) {
     EXPECT_EQ(child.app.shell().situacion.puntos, 7000);
     EXPECT_EQ(child.engine.pictures.missingEssential(), "");
   }
+}
+
+bool isAdvertisingPicture(const std::string& file) {
+  return std::ranges::any_of(std::array{"anuncio", "pantallaCompleta", "cerrar", "cerrar1"},
+                             [&file](std::string_view name) { return isPictureOf(name, file); });
+}
+
+// The advertisements' pictures that are read and not yet let go, by file.
+std::multiset<std::string> advertisingPicturesHeld(Player& child) {
+  child.look();  // the last frame drawn holds on to its textures
+  std::multiset<std::string> held;
+  std::ranges::copy_if(child.host.liveTextures, std::inserter(held, held.end()),
+                       isAdvertisingPicture);
+  return held;
+}
+
+std::multiset<std::string> filesOf(std::initializer_list<std::string_view> names,
+                                   std::string_view density) {
+  std::multiset<std::string> files;
+  for (const std::string_view name : names) {
+    files.insert(std::string{"imagenes/programa/"}.append(name).append(density).append(".png"));
+  }
+  return files;
+}
+
+// A phone upright reads the densest files, and on its side the next ones. Its pictures come late,
+// as from a host that fetches and decodes them in the background, yet before the cross-fade ends.
+TEST(Publicidad, HoldsItsPicturesOnlyWhileTheyAreDueAndWaitsForThemAfterATurn) {
+  constexpr Size upright{1170, 2532};
+  constexpr Size onItsSide{2532, 1170};
+  const auto slowly = [](FakeHost& host) {
+    host.fetchTime = [](const std::string& file) {
+      return isAdvertisingPicture(file) ? 300ms : 0ms;
+    };
+  };
+  Player child{brivano::menuScene, {.window = upright, .prepare = slowly}};
+  std::string_view density = "@2x~ipad";
+  for (int lesson = 1; lesson <= 12; ++lesson) {
+    SCOPED_TRACE(lesson);
+    EXPECT_THAT(advertisingPicturesHeld(child), IsEmpty()) << "at the menu";
+    const bool bringsFullScreen = lesson == 6 || lesson == 12;
+    if (bringsFullScreen) {
+      child.engine.resize(lesson == 6 ? onItsSide : upright);
+      density = lesson == 6 ? "@2x" : "@2x~ipad";
+      if (lesson == 12) child.wait(30s);  // since the attempt at the sixth, as a child takes
+    }
+    child.leaveBy(id::nursery);
+    EXPECT_EQ(child.shows(id::closeAd), bringsFullScreen);
+    child.waitForTiles();
+    if (bringsFullScreen) {
+      EXPECT_EQ(advertisingPicturesHeld(child),
+                filesOf({"anuncio", "pantallaCompleta", "cerrar", "cerrar1"}, density));
+      child.closeAdvertisement();
+    }
+    EXPECT_EQ(advertisingPicturesHeld(child), filesOf({"anuncio"}, density));
+    child.leaveBy(id::home);
+  }
+  EXPECT_THAT(advertisingPicturesHeld(child), IsEmpty());
 }
 
 TEST(Publicidad, AFruitlessAttemptStillReloadsAfter15SecondsAndRearmsAfter30) {

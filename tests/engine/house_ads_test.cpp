@@ -80,32 +80,66 @@ TEST_F(HouseAds, TheFullScreenOneTakesOverUntilClosedIsUsedUpAndNeverStacks) {
 }
 
 // A host that fetches in the background may not have them yet, and one may never come.
-TEST_F(HouseAds, AreShownOnlyOnceAllTheirPicturesCanBeDrawn) {
+TEST_F(HouseAds, AreSeenOnlyOnceAllTheirPicturesCanBeDrawn) {
   host.withheld = {"banner.png", "poster.png", "close.png"};
   load(AdKind::Banner);
   load(AdKind::FullScreen);
-  const auto showBoth = [this] {
-    ads.show(AdKind::Banner);
-    ads.show(AdKind::FullScreen);
-  };
-  showBoth();
+  ads.show(AdKind::Banner);
+  ads.show(AdKind::FullScreen);
+  wait(10ms);
   EXPECT_THAT(look(), IsEmpty());
-  EXPECT_THAT(engine.overlay.children(), IsEmpty());
+  EXPECT_FALSE(shows("close"));
 
   host.withheld = {"close.png"};
-  showBoth();
+  wait(10ms);
   EXPECT_THAT(look(), ElementsAre("banner.png"));
-  EXPECT_THAT(engine.overlay.children(), IsEmpty());
+  EXPECT_FALSE(shows("close"));
 
-  // What it draws on a denser screen than the one it was loaded on.
+  // The one on its way is not dropped once the screen is denser, nor doubled.
   engine.resize({640, 960});
-  host.withheld = {"close@2x.png"};
-  showBoth();
-  EXPECT_THAT(engine.overlay.children(), IsEmpty());
-
+  load(AdKind::FullScreen);
+  ads.show(AdKind::FullScreen);
+  wait(10ms);
   host.withheld.clear();
-  showBoth();
-  EXPECT_THAT(look(), ElementsAre("banner@2x.png", "colour", "poster@2x.png", "close@2x.png"));
+  wait(10ms);
+  EXPECT_THAT(look(), ElementsAre("banner.png", "colour", "poster.png", "close.png"));
+  tap("close");
+  ads.show(AdKind::FullScreen);
+  EXPECT_THAT(look(), ElementsAre("banner.png", "colour", "poster@2x.png", "close@2x.png"));
+}
+
+// From the show until it has gone, and one that cannot be read not even that long.
+TEST_F(HouseAds, HoldTheirPicturesOnlyWhileTheyAreShownOrOnTheirWay) {
+  const auto held = [this] {
+    look();  // the last frame drawn holds on to its textures
+    return host.liveTextures;
+  };
+  load(AdKind::Banner);
+  load(AdKind::FullScreen);
+  EXPECT_THAT(held(), IsEmpty());
+  ads.show(AdKind::Banner);
+  EXPECT_THAT(held(), ElementsAre("banner.png"));
+  ads.show(AdKind::Banner);
+  EXPECT_THAT(held(), ElementsAre("banner.png"));
+  ads.hide();
+  EXPECT_THAT(held(), IsEmpty());
+
+  ads.show(AdKind::FullScreen);
+  EXPECT_THAT(held(), ElementsAre("close.png", "poster.png"));
+  tap("close");
+  EXPECT_THAT(held(), IsEmpty());
+
+  engine.resize({640, 960});  // for files not yet asked for
+  host.fetchTime = [](const std::string&) { return 100ms; };
+  host.isMissing = [](const std::string& file) { return file.starts_with("close"); };
+  load(AdKind::FullScreen);
+  ads.show(AdKind::FullScreen);
+  wait(90ms);
+  EXPECT_THAT(held(), ElementsAre("close@2x.png", "poster@2x.png"));
+  wait(20ms);
+  EXPECT_THAT(held(), IsEmpty());
+  EXPECT_THAT(engine.overlay.children(), IsEmpty());
+  EXPECT_EQ(engine.everyFrame.size(), 0);
 }
 
 }  // namespace

@@ -29,7 +29,10 @@ struct FakeFile : Resource {
 struct FakeTexture : FakeFile<engine::Texture> {
   FakeTexture(FakeHost& host, int& live, const std::string& name)
       : FakeFile{host, live, name},
-        arrival{host.askedAt.try_emplace(name, host.now).first->second + host.fetchTime(name)} {}
+        arrival{host.askedAt.try_emplace(name, host.now).first->second + host.fetchTime(name)} {
+    host.liveTextures.insert(file);
+  }
+  ~FakeTexture() override { host.liveTextures.erase(host.liveTextures.find(file)); }
 
   State state() const override {
     if (host.isSlow || host.withheld.contains(file) || host.now < arrival) return State::Loading;

@@ -52,6 +52,7 @@ class FakeHost : public engine::Canvas, public engine::Speaker, public engine::B
   engine::Time now{};                           // moved on by the rig
   int liveImages = 0;
   int liveClips = 0;
+  std::multiset<std::string> liveTextures;  // by file
 
   engine::Host host() { return {*this, *this, *this}; }
 

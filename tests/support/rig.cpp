@@ -66,9 +66,13 @@ engine::Button& Rig::button(std::string_view id) const {
   throw std::runtime_error{"no button " + std::string{id}};
 }
 
+// Nor is it while a group that holds it is not.
 bool Rig::shows(std::string_view buttonId) const {
   const engine::Button* found = findButton(buttonId);
-  return found && found->alpha > 0;
+  for (const engine::DisplayObject* object = found; object; object = object->parent()) {
+    if (object->alpha <= 0) return false;
+  }
+  return found != nullptr;
 }
 
 std::vector<std::string> Rig::look() {
