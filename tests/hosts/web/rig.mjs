@@ -6,7 +6,9 @@
 // Init scripts run in the page before its own, answers wait as `serve` has it for `delay`, and
 // `host` changes the text of each page served, as some hosts add to it. Its
 // `open()` gives a tab that evaluates in the page, presses, moves and lifts fingers by id (in CSS
-// pixels, or in the app's content units through `device` and `child`), and takes screenshots.
+// pixels, or in the app's content units through `device` and `child`), and takes screenshots. In
+// Chromium and Firefox its `turn(width, height)` gives the window another shape, as a device
+// turned on its side.
 // `problems()` tells the console's and uncaught errors and the addresses asked for outside the
 // page, which are answered with a stand-in page. `rebuilt` makes the files of a new build to copy
 // over the served one, as the bundle makes them, and `servedAs` finds a file of the sources among
@@ -74,6 +76,7 @@ async function chromium(device, { initScripts, isOurs, error, outside }) {
       title: () => page.title(),
       reload: () => page.reload(),
       close: () => page.close(),
+      turn: (width, height) => page.setViewportSize({ width, height }),
       frameText: (selector) =>
         page
           .frameLocator(selector)
@@ -152,6 +155,8 @@ async function firefox(device, { folder, initScripts, isOurs, error, outside }) 
         title: () => page.title(),
         reload: () => page.reload(),
         close: () => page.close(),
+        turn: (width, height) =>
+          page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true }),
         async frameText(selector) {
           const element = await page.$(selector);
           const frame = await element?.contentFrame();
