@@ -359,6 +359,18 @@ const wordPictures = (assets, lines) => {
   return lines.filter((line) => picture.test(line));
 };
 
+// As some ways of installing leave it: every file a link to the one that they keep elsewhere.
+const linkEachFile = (assets) => {
+  const kept = `${assets}.kept`;
+  fs.renameSync(assets, kept);
+  for (const file of fs.readdirSync(kept, { recursive: true })) {
+    const [original, link] = [path.join(kept, file), path.join(assets, file)];
+    if (fs.statSync(original).isDirectory()) continue;
+    fs.mkdirSync(path.dirname(link), { recursive: true });
+    fs.symlinkSync(original, link);
+  }
+};
+
 const spellAndGoOn = async ({ child }) => {
   await child.tap('nursery');
   await child.spellWord();
@@ -397,6 +409,12 @@ for (const { install, damage, named, play } of [
     play: spellAndGoOn,
   },
   {
+    install: 'every file a link to one elsewhere',
+    damage: linkEachFile,
+    named: () => [],
+    play: spellAndGoOn,
+  },
+  {
     install: 'a font cut short',
     ...eachOf(['fuente.ttf'], cutShort),
     play: async ({ app, child }) => {
@@ -413,7 +431,7 @@ for (const { install, damage, named, play } of [
     const launched = await launch(t, {}, copy);
     await play(launched);
     assert.deepEqual(await launched.end('SIGTERM'), [0, null]);
-    const lines = launched.said().split(/(?<=\n)/);
+    const lines = launched.said().split(/(?<=\n)/).filter((line) => line !== '');
     assert.deepEqual(lines.sort(), named(assets, lines).sort());
     assert.equal(new Set(lines).size, lines.length, 'each file is named once');
   });
