@@ -1,5 +1,6 @@
 #include "engine/popups.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -80,11 +81,14 @@ void Popups::closeWebView() {
   webView_ = {};
 }
 
-// The page lies above all that we draw. It has to step aside for whatever is put over its cover,
-// or an advertisement beneath it could never be closed.
+// The page lies above all that we draw. It has to step aside for whatever is seen over its cover,
+// or an advertisement beneath it could never be closed; not for one that is still unseen.
 void Popups::update() {
   if (!webView_.page) return;
-  const bool isOnTop = overlay_.children().back().get() == webView_.cover;
+  const auto& layers = overlay_.children();
+  const auto topmost = std::find_if(layers.rbegin(), layers.rend(),
+                                    [](const auto& layer) { return layer->alpha > 0; });
+  const bool isOnTop = topmost != layers.rend() && topmost->get() == webView_.cover;
   const Rect place = isOnTop ? snapToPixels(viewport_.toPixels().apply(webView_.area)) : Rect{};
   if (std::exchange(webView_.placedAt, place) != place) webView_.page->place(place);
 }

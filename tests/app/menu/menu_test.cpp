@@ -233,14 +233,22 @@ TEST(WebView, ADoubleTapOnTheWebButtonLeavesItOpen) {
   }
 }
 
-TEST(WebView, StepsAsideForAnAdvertisement) {
+// Not while the advertisement waits for its pictures, unseen.
+TEST(WebView, StepsAsideForAnAdvertisementOnceItIsSeen) {
   Player child;
   for (const auto& pair : std::span{brivano::tablet}.first(6)) child.open(pair.escena);
   child.closeAdvertisement();
   child.open(brivano::menuScene);
   openWebView(child);
-  child.waitUntil([&] { return child.shows(id::closeAd); });
+  const std::string poster = "imagenes/programa/pantallaCompleta.png";
+  child.host.withheld = {poster};
+  child.waitUntil([&] { return child.host.liveTextures.contains(poster); });
+  child.wait(1s);
   ASSERT_TRUE(child.host.page);
+  EXPECT_EQ(child.host.page->place, (Rect{0, 0, 320, 432}));
+  child.host.withheld.clear();
+  child.waitUntil([&] { return child.shows(id::closeAd); });
+  child.wait(10ms);
   EXPECT_TRUE(child.host.page->place.isEmpty());
   child.closeAdvertisement();
   child.wait(10ms);
