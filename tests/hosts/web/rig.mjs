@@ -1,14 +1,16 @@
 // Brivano's web build in each browser engine that a child's device runs, behind one interface, so
 // that a test is written once for all of them.
 //
-// `setUp(t, engine, device, { initScripts, delay, host })` serves a copy of the bundle and starts
-// the engine as that device: its width and height in CSS pixels and its pixel ratio as `scale`.
-// Init scripts run in the page before its own, answers wait as `serve` has it for `delay`, and
-// `host` changes the text of each page served, as some hosts add to it. Its
+// `setUp(t, engine, device, { initScripts, delay, host, pageCache })` serves a copy of the bundle
+// and starts the engine as that device: its width and height in CSS pixels and its pixel ratio as
+// `scale`. Init scripts run in the page before its own, answers wait as `serve` has it for
+// `delay`, `host` changes the text of each page served, as some hosts add to it, and `pageCache`
+// has the engine keep the pages that are left, to show them again on the way back. Its
 // `open()` gives a tab that evaluates in the page, presses, moves and lifts fingers by id (in CSS
-// pixels, or in the app's content units through `device` and `child`), and takes screenshots. In
-// Chromium and Firefox its `turn(width, height)` gives the window another shape, as a device
-// turned on its side.
+// pixels, or in the app's content units through `device` and `child`), takes screenshots, and
+// goes to another address and back. In Chromium and Firefox its `turn(width, height)` gives the
+// window another shape, as a device turned on its side. `otherPage` is one of the host's, outside
+// the app.
 // `problems()` tells the console's and uncaught errors and the addresses asked for outside the
 // page, which are answered with a stand-in page. `rebuilt` makes the files of a new build to copy
 // over the served one, as the bundle makes them, and `servedAs` finds a file of the sources among
@@ -39,10 +41,11 @@ const sourceOf = (script) => (typeof script === 'function' ? `(${script})();` : 
 const named = (name, value) => Object.defineProperty(value, 'name', { value: name });
 
 // Chromium, driven through its DevTools protocol, which emulates a phone exactly.
-async function chromium(device, { initScripts, isOurs, error, outside }) {
+async function chromium(device, { initScripts, pageCache, isOurs, error, outside }) {
   const browser = await playwright.launch({
     executablePath: which('chromium'),
     args: ['--disable-gpu', '--disable-quic'],
+    ignoreDefaultArgs: pageCache ? ['--disable-back-forward-cache'] : [],
   });
   const context = await browser.newContext({
     viewport: { width: device.width, height: device.height },
@@ -75,6 +78,9 @@ async function chromium(device, { initScripts, isOurs, error, outside }) {
       screenshot: (file) => page.screenshot({ path: file }),
       title: () => page.title(),
       reload: () => page.reload(),
+      go: (address) => page.goto(address),
+      // A page shown again as it was left never loads.
+      back: () => page.goBack({ waitUntil: 'commit' }),
       close: () => page.close(),
       turn: (width, height) => page.setViewportSize({ width, height }),
       frameText: (selector) =>
@@ -140,6 +146,12 @@ async function firefox(device, { folder, initScripts, isOurs, error, outside }) 
       await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true });
       await page.goto(address);
       const fingers = new Map();
+      const at = () => page.evaluate(() => location.href).catch(() => undefined);
+      async function leave(go) {
+        const left = await at();
+        await go();
+        await until('another page', async () => ![left, undefined].includes(await at()));
+      }
       return {
         evaluate: (code, arg) => page.evaluate(code, arg),
         async press(x, y, id) {
@@ -154,6 +166,11 @@ async function firefox(device, { folder, initScripts, isOurs, error, outside }) 
         screenshot: (file) => page.screenshot({ path: file }),
         title: () => page.title(),
         reload: () => page.reload(),
+        // The driver loses its way in pages shown again as they were left, which never load, so
+        // the page itself goes, and is found by its address.
+        go: (address) =>
+          leave(() => page.evaluate((to) => void setTimeout(() => location.assign(to)), address)),
+        back: () => leave(() => page.evaluate(() => void setTimeout(() => history.back()))),
         close: () => page.close(),
         turn: (width, height) =>
           page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true }),
@@ -267,7 +284,7 @@ async function freePort() {
 // software GL stands in for a graphics card, its web process now and then stopped on a check of
 // its own in the GPU resource cache as the page drew or read the canvas, in one long test or
 // another of about every other run.
-async function webkit(device, { folder, initScripts, changePage, error, outside }) {
+async function webkit(device, { folder, initScripts, pageCache, changePage, error, outside }) {
   if (!Number.isInteger(device.scale)) throw new Error('WebKitGTK scales by whole numbers only');
   const started = [];
   const end = () => closeAll(started);
@@ -320,6 +337,7 @@ async function webkit(device, { folder, initScripts, changePage, error, outside 
               `--proxy=http://${at}`,
               '--ignore-host=127.0.0.1',
               '--enable-2d-canvas-acceleration=false',
+              `--enable-page-cache=${pageCache}`,
             ],
           },
         },
@@ -378,6 +396,8 @@ async function webkit(device, { folder, initScripts, changePage, error, outside 
           fs.writeFileSync(file, Buffer.from(await session('GET', '/screenshot'), 'base64')),
         title: () => session('GET', '/title'),
         reload: async () => (await collect(), session('POST', '/refresh')),
+        go: async (address) => (await collect(), session('POST', '/url', { url: address })),
+        back: () => session('POST', '/back'),
         close: async () => (await collect(), session('POST', '/url', { url: 'about:blank' })),
         async frameText(selector) {
           const element = await session('POST', '/element', {
@@ -427,10 +447,16 @@ export function rebuilt(changes) {
 }
 
 // A copy of the bundle is served from a subfolder, and every other address is somewhere else.
-export async function setUp(t, engine, device, { initScripts = [], delay, host } = {}) {
+export async function setUp(
+  t,
+  engine,
+  device,
+  { initScripts = [], delay, host, pageCache = false } = {},
+) {
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'brivano-'));
   const folder = path.join(site, 'app');
   fs.cpSync(bundle, folder, { recursive: true });
+  fs.writeFileSync(path.join(site, 'other.html'), '<!doctype html><title>Other</title>');
   const pageChanges = host ? [host] : [];
   const page = (text) => pageChanges.reduce((changed, change) => change(changed), text);
   const server = await serve(site, 0, { delay, page });
@@ -440,6 +466,7 @@ export async function setUp(t, engine, device, { initScripts = [], delay, host }
   const browser = await engine.launch(device, {
     folder,
     initScripts,
+    pageCache,
     changePage: (change) => pageChanges.unshift(change),
     isOurs: (url) => url.startsWith(ours),
     error: (message) => errors.push(message),
@@ -490,5 +517,6 @@ export async function setUp(t, engine, device, { initScripts = [], delay, host }
     for (const tab of tabs) await tab.collect?.();
     return { errors, elsewhere };
   }
-  return { open, folder, server, stopServer, problems, elsewhere };
+  const otherPage = `${ours}other.html`;
+  return { open, folder, otherPage, server, stopServer, problems, elsewhere };
 }

@@ -1,5 +1,6 @@
 // How the web app is stored and updated in Chromium, WebKit and Firefox, from a host filled one
-// file at a time, and from a host that adds to the page. One engine plays at a time.
+// file at a time, from a host that adds to the page, and under a page that the browser kept as it
+// was left. One engine plays at a time.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -36,6 +37,13 @@ const buildsRun = async (tab) => {
   await until('the scripts to run', () => tab.evaluate(() => globalThis.builds?.length >= 5));
   return tab.evaluate(() => globalThis.builds);
 };
+
+// Counts, across the tab's pages, each time that the browser shows again a page that was left.
+function countShownAgain() {
+  addEventListener('pageshow', ({ persisted }) => {
+    if (persisted) sessionStorage.shownAgain = Number(sessionStorage.shownAgain ?? 0) + 1;
+  });
+}
 
 function copy(folder, files) {
   for (const [file, content] of files) {
@@ -103,6 +111,57 @@ describe('the web app, stored', () => {
           assert.deepEqual(await problems(), nothingWrong);
         },
       );
+
+      // A browser may keep the page that was left and show it again on the way back, its scripts
+      // running as they were. Meanwhile a newer build may have taken over and deleted the files of
+      // the page's own. WebKit, the engine of every browser on an iPhone, does both. The first
+      // page left came from the host, the second from the worker.
+      test(named('a page shown again as it was left is wholly the build now stored'), async (t) => {
+        const { open, folder, otherPage, problems } = await setUp(t, engine, phone, {
+          initScripts: [countShownAgain],
+          pageCache: true,
+        });
+        const buildOf = (name) =>
+          rebuilt({
+            ...marked(name),
+            'index.html': (page) => page.replace('<title>Brivano', `<title>Brivano ${name}`),
+            [credits]: (text) => `${text}\n${name}\n`,
+          });
+        let letter = 'A'; // of the build stored
+        copy(folder, buildOf(letter));
+        const { tab } = await open();
+        await until('the app to be stored', () => isStored(tab));
+        await buildsRun(tab);
+        const storesNow = () => tab.evaluate(() => caches.keys());
+
+        for (const [round, newer] of [...'BC'].entries()) {
+          const before = await storesNow();
+          copy(folder, buildOf(newer));
+          assert.equal(await storesUpdate(tab), true);
+          const [newerStore] = (await storesNow()).filter((store) => !before.includes(store));
+
+          await tab.go(otherPage);
+          let tookOver = false;
+          for (const deadline = Date.now() + 10_000; !tookOver && Date.now() < deadline; ) {
+            await sleep(100);
+            tookOver = `${await storesNow()}` === newerStore;
+          }
+          await tab.back();
+          await sleep(2000); // for a page shown again to start afresh
+          const shown = [await tab.title(), await buildsRun(tab)];
+          const asset = await tab.evaluate(async (file) => (await fetch(file)).text(), credits);
+          shown.push(asset.trimEnd().split('\n').at(-1)); // the letter of its build
+          const timesShownAgain = Number(await tab.evaluate(() => sessionStorage.shownAgain ?? 0));
+          if (tookOver) letter = newer;
+          t.diagnostic(`${letter} stored, the page shown again ${timesShownAgain} times: ${shown}`);
+          if (engine.name === 'webkit') {
+            assert.deepEqual([tookOver, timesShownAgain], [true, round + 1], 'kept, and replaced');
+          }
+          const whole = [`Brivano ${letter}`, letter.repeat(5), letter];
+          assert.deepEqual(shown, whole, 'its title, the scripts that run, and an asset');
+        }
+        assert.deepEqual(await problems(), nothingWrong);
+      });
 
       // Such a host's page never has the hash of the build's own.
       test(

@@ -93,10 +93,31 @@ function play(game) {
   });
 }
 
+// The browser may keep a page that was left, its scripts as they were, and show it again on the
+// way back. By then a newer build may have taken over from the worker that served it and deleted
+// its files, and the page would be served the newer build's. So once that worker is gone, or is no
+// longer the page's, the page starts afresh under the build now stored. A page that came from the
+// host follows the first worker to take it over.
+function startAfreshWhenReplaced() {
+  const workers = navigator.serviceWorker;
+  if (!workers) return;
+  let own = null;
+  const follow = () => {
+    if (own !== null && (workers.controller !== own || own.state === 'redundant')) {
+      return location.reload();
+    }
+    own = workers.controller;
+    own?.addEventListener('statechange', follow);
+  };
+  workers.addEventListener('controllerchange', follow);
+  follow();
+}
+
 // Only a whole copy of this file gets to its last line, which calls this. From here on, this file
 // and all that it imports tell of damage themselves.
 async function run() {
   takeOver(); // see index.html
+  startAfreshWhenReplaced();
   const game = await start().catch((thrown) => giveUp(`brivano.wasm: ${thrown}`));
   if (game === undefined) return;
   play(game);
