@@ -11,6 +11,9 @@ import { gather, sealed } from '../../../src/hosts/web/bundle.mjs';
 
 const scope = 'https://host.example/app/';
 const wrongAsset = 'assets/sonidoprograma/error.wav';
+const chromium = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML) Chrome/131.0';
+const firefox = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
+const safari = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 Mobile';
 
 // A build of a few files, as the bundle seals it, that differs from another by `letter`.
 function buildOf(letter) {
@@ -74,10 +77,11 @@ function hostOf(files) {
 }
 
 // The worker of a build, started as a browser starts it, with the stores it finds.
-function workerOf(files, { host, stores }) {
+function workerOf(files, { host, stores, userAgent = chromium }) {
   const handlers = {};
   const context = vm.createContext({
     registration: { scope },
+    navigator: { userAgent },
     caches: stores,
     clients: { claim: async () => {} },
     crypto,
@@ -169,11 +173,27 @@ describe('the worker', () => {
     }
   });
 
+  test('keeps nothing of a failed attempt in WebKit, which would lose it', async () => {
+    for (const [userAgent, keeps] of [
+      [chromium, true],
+      [firefox, true],
+      [safari, false],
+    ]) {
+      const stores = new Stores();
+      const host = hostOf(a);
+      host.files.set('assets/CREDITS.txt', 'not it');
+      assert.equal(await workerOf(a, { host, stores, userAgent }).install(), false);
+      const askedForAll = host.asked.length === storedOf(a).length;
+      assert.deepEqual([stores.of(a).length > 0, askedForAll], [keeps, keeps], userAgent);
+    }
+  });
+
   test('asks for nothing more once the page is another build’s', async () => {
     const stores = new Stores();
     const host = hostOf(a);
     assert.equal(await workerOf(b, { host, stores }).install(), false);
     assert.deepEqual(host.asked, ['./']);
+    assert.deepEqual(await stores.keys(), [], 'no store is left with nothing in it');
   });
 
   // A build that takes over must find the store in use whole until then, and one that will never

@@ -11,6 +11,11 @@ const store = prefix + build.version;
 const pages = ['./', 'index.html'];
 // As many as a browser opens to one host at a time over HTTP/1.1.
 const fetchesAtOnce = 6;
+// WebKit forgets what an install that failed had stored, though a worker after it may still be
+// shown it, and would then take over with a store that lacks it. There an attempt keeps nothing
+// and, as nothing it fetched would be kept, ends at the first file refused.
+const isWebKit = /AppleWebKit/.test(navigator.userAgent) && !/Chrome\//.test(navigator.userAgent);
+const refusalsToGiveUp = isWebKit ? 1 : fetchesAtOnce;
 // Held by a store until it is complete, so that a store that may never be completed, as when the
 // host has moved on to a newer build, is told from the one in use. No page asks for this address.
 const incomplete = new URL('brivano-store-incomplete', registration.scope).href;
@@ -89,7 +94,7 @@ async function install() {
   if (page.length + others.length > 0) await cache.put(incomplete, new Response(''));
   let refused = 0;
   async function storeEach(addresses) {
-    while (addresses.length > 0 && refused < fetchesAtOnce) {
+    while (addresses.length > 0 && refused < refusalsToGiveUp) {
       const address = addresses.shift();
       const response = await fetchOwn(address);
       if (response) await cache.put(address, response);
@@ -97,9 +102,14 @@ async function install() {
     }
   }
   await storeEach(page);
-  if (refused > 0) throw new Error(`the page is not that of build ${build.version}`);
-  await Promise.all(Array.from({ length: fetchesAtOnce }, () => storeEach(others)));
-  if (refused > 0) throw new Error(`${refused} files were not those of build ${build.version}`);
+  if (refused === 0) {
+    await Promise.all(Array.from({ length: fetchesAtOnce }, () => storeEach(others)));
+  }
+  if (refused > 0) {
+    const holdsOnlyItsMark = (await cache.keys()).length === 1;
+    if (isWebKit || holdsOnlyItsMark) await caches.delete(store);
+    throw new Error(`${refused} files were not those of build ${build.version}`);
+  }
   await cache.delete(incomplete);
 }
 
