@@ -7,7 +7,7 @@
 // for `delay`, and `host` changes the text of each page served, as some hosts add to it. The host
 // counts the bytes it has `sent()`, and `breakOffAfter(bytes)` loses every connection once, as a
 // weak network does. Where the profile is kept (Chromium and Firefox), `restart()` quits the
-// browser and starts it again on it. Its
+// browser, Firefox as the system ends it, and starts it again on the profile. Its
 // `open()` gives a tab that evaluates in the page, presses, moves and lifts fingers by id (in CSS
 // pixels, or in the app's content units through `device` and `child`), and takes screenshots.
 // `problems()` tells the console's and uncaught errors and the addresses asked for outside the
@@ -167,7 +167,14 @@ async function firefox(device, { folder, profile, initScripts, isOurs, error, ou
         },
       };
     }
-    return { open, close: () => closeAll(started) };
+    // As when the system ends it: what it had not yet written down is lost.
+    async function kill() {
+      const process = browser.process();
+      process.kill('SIGKILL');
+      if (process.exitCode === null && process.signalCode === null) await once(process, 'exit');
+      await closeAll(started.filter((thing) => thing !== browser));
+    }
+    return { open, close: () => closeAll(started), kill };
   } catch (thrown) {
     await closeAll(started);
     throw thrown;
@@ -484,7 +491,7 @@ export async function setUp(
     });
   let browser = await launch();
   async function restart() {
-    await browser.close();
+    await (browser.kill ?? browser.close)();
     tabs.length = 0;
     browser = await launch();
   }

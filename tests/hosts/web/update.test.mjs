@@ -6,7 +6,7 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { until } from '../../support/child.mjs';
-import { engines, phone, rebuilt, setUp } from './rig.mjs';
+import { engines, phone, rebuilt, setUp, unhashed } from './rig.mjs';
 
 const worker = 'service-worker.js';
 const scripts = ['main.js', 'canvas.js', 'popups.js', 'sound.js', 'files.js'];
@@ -295,7 +295,7 @@ describe('the web app, stored', () => {
         },
       );
 
-      // Firefox may forget a worker that waits when it quits, and install it again.
+      // Firefox forgets a worker that waits when it is ended, and then installs it again.
       test(named('a new build stored while the old one runs is not fetched again'), async (t) => {
         const keepsProfile = engine.name !== 'webkit';
         const rig = await setUp(t, engine, phone, { keepsProfile });
@@ -317,16 +317,20 @@ describe('the web app, stored', () => {
         const { tab } = await open();
         const shown = await buildsRun(tab);
         assert.match(shown, /^(AAAAA|BBBBB)$/);
+        // The browser looks for a new build as the page is opened, at a time of its choosing.
+        await storesUpdate(tab);
         await host.quiet();
         const after = keepsProfile ? 'a restart' : 'closing the old page';
         const bytes = sent() - before;
-        const fromHost = beyond(alone.asked, host.asked.slice(asked));
+        // By their names in the sources, as the page alone was seen with the old build's.
+        const since = host.asked.slice(asked).filter((file) => file !== worker);
+        const fromHost = beyond(alone.asked.map(unhashed), since.map(unhashed));
         t.diagnostic(`the first visit after ${after}: ${kB(bytes)} kB; it ran ${shown}`);
         t.diagnostic(`beyond what the page alone asks for: ${fromHost}`);
         // A browser may show the page before it has read what its workers have stored, and then
         // the page asks for its start itself, but the worker asks for nothing again.
         assert.deepEqual(fromHost, []);
-        assert.ok(bytes < alone.bytes + sizeOf(folder, [worker]) + 2000, `${kB(bytes)} kB`);
+        assert.ok(bytes < alone.bytes + 2 * sizeOf(folder, [worker]), `${kB(bytes)} kB`);
         await tab.close();
         stopServer();
         const offline = await open();
