@@ -108,7 +108,7 @@ async function install() {
   if (refused > 0) {
     const holdsOnlyItsMark = (await cache.keys()).length === 1;
     if (isWebKit || holdsOnlyItsMark) await caches.delete(store);
-    throw new Error(`${refused} files were not those of build ${build.version}`);
+    throw new Error(`the host did not serve build ${build.version} whole`);
   }
   await cache.delete(incomplete);
 }
