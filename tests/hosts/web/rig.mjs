@@ -169,9 +169,9 @@ async function firefox(device, { folder, profile, initScripts, isOurs, error, ou
     }
     // As when the system ends it: what it had not yet written down is lost.
     async function kill() {
-      const process = browser.process();
-      process.kill('SIGKILL');
-      if (process.exitCode === null && process.signalCode === null) await once(process, 'exit');
+      const program = browser.process();
+      program.kill('SIGKILL');
+      if (program.exitCode === null && program.signalCode === null) await once(program, 'exit');
       await closeAll(started.filter((thing) => thing !== browser));
     }
     return { open, close: () => closeAll(started), kill };
