@@ -1,11 +1,14 @@
 // Brivano's web build in each browser engine that a child's device runs, behind one interface, so
 // that a test is written once for all of them.
 //
-// `setUp(t, engine, device, { initScripts, delay, host, pageCache })` serves a copy of the bundle
-// and starts the engine as that device: its width and height in CSS pixels and its pixel ratio as
-// `scale`. Init scripts run in the page before its own, answers wait as `serve` has it for
-// `delay`, `host` changes the text of each page served, as some hosts add to it, and `pageCache`
-// has the engine keep the pages that are left, to show them again on the way back. Its
+// `setUp(t, engine, device, { initScripts, delay, host, pageCache, keepsProfile })` serves a copy
+// of the bundle and starts the engine as that device: its width and height in CSS pixels and its
+// pixel ratio as `scale`. Init scripts run in the page before its own, answers wait as `serve` has
+// it for `delay`, `host` changes the text of each page served, as some hosts add to it, and
+// `pageCache` has the engine keep the pages that are left, to show them again on the way back. The
+// host counts the bytes it has `sent()`, and `breakOffAfter(bytes)` loses every connection once, as
+// a weak network does. Where the profile is kept (Chromium and Firefox), `restart()` quits the
+// browser, Firefox as the system ends it, and starts it again on the profile. Its
 // `open()` gives a tab that evaluates in the page, presses, moves and lifts fingers by id (in CSS
 // pixels, or in the app's content units through `device` and `child`), takes screenshots, and
 // goes to another address and back. In Chromium and Firefox its `turn(width, height)` gives the
@@ -41,18 +44,22 @@ const sourceOf = (script) => (typeof script === 'function' ? `(${script})();` : 
 const named = (name, value) => Object.defineProperty(value, 'name', { value: name });
 
 // Chromium, driven through its DevTools protocol, which emulates a phone exactly.
-async function chromium(device, { initScripts, pageCache, isOurs, error, outside }) {
-  const browser = await playwright.launch({
+async function chromium(device, { profile, initScripts, pageCache, isOurs, error, outside }) {
+  const options = {
     executablePath: which('chromium'),
     args: ['--disable-gpu', '--disable-quic'],
     ignoreDefaultArgs: pageCache ? ['--disable-back-forward-cache'] : [],
-  });
-  const context = await browser.newContext({
+  };
+  const phone = {
     viewport: { width: device.width, height: device.height },
     deviceScaleFactor: device.scale,
     isMobile: true,
     hasTouch: true,
-  });
+  };
+  const context = profile
+    ? await playwright.launchPersistentContext(profile, { ...options, ...phone })
+    : await (await playwright.launch(options)).newContext(phone);
+  const browser = context.browser() ?? context;
   context.on('console', (message) => message.type() === 'error' && error(message.text()));
   context.on('weberror', (thrown) => error(`${thrown.error()}`));
   for (const script of initScripts) await context.addInitScript({ content: sourceOf(script) });
@@ -100,7 +107,7 @@ async function chromium(device, { initScripts, pageCache, isOurs, error, outside
 //
 // The browser's own services ask for addresses of their own, so the page's requests are caught in
 // the page. A page that it opens is answered by the proxy, and seen by its address.
-async function firefox(device, { folder, initScripts, isOurs, error, outside }) {
+async function firefox(device, { folder, profile, initScripts, isOurs, error, outside }) {
   const started = [];
   try {
     const proxy = await standInProxy(folder, () => {});
@@ -113,6 +120,7 @@ async function firefox(device, { folder, initScripts, isOurs, error, outside }) 
       executablePath: which('firefox-esr'),
       headless: true,
       acceptInsecureCerts: true,
+      userDataDir: profile,
       env: { ...process.env, PULSE_SERVER: pulse.address },
       extraPrefsFirefox: {
         'network.proxy.type': 1,
@@ -181,7 +189,14 @@ async function firefox(device, { folder, initScripts, isOurs, error, outside }) 
         },
       };
     }
-    return { open, close: () => closeAll(started) };
+    // As when the system ends it: what it had not yet written down is lost.
+    async function kill() {
+      const program = browser.process();
+      program.kill('SIGKILL');
+      if (program.exitCode === null && program.signalCode === null) await once(program, 'exit');
+      await closeAll(started.filter((thing) => thing !== browser));
+    }
+    return { open, close: () => closeAll(started), kill };
   } catch (thrown) {
     await closeAll(started);
     throw thrown;
@@ -451,7 +466,7 @@ export async function setUp(
   t,
   engine,
   device,
-  { initScripts = [], delay, host, pageCache = false } = {},
+  { initScripts = [], delay, host, pageCache = false, keepsProfile = false } = {},
 ) {
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'brivano-'));
   const folder = path.join(site, 'app');
@@ -463,15 +478,50 @@ export async function setUp(
   const ours = addressOf(server);
   const address = `${ours}app/`;
   const [errors, elsewhere, tabs] = [[], [], []];
-  const browser = await engine.launch(device, {
-    folder,
-    initScripts,
-    pageCache,
-    changePage: (change) => pageChanges.unshift(change),
-    isOurs: (url) => url.startsWith(ours),
-    error: (message) => errors.push(message),
-    outside: (url) => elsewhere.push(url),
+
+  // What the host has sent, counted as it goes out, and a connection lost once it has sent so
+  // much: every answer under way breaks off, and the host cannot be reached for a moment, so that
+  // the browser's own tries again fail too.
+  const connections = new Set();
+  const outage = 1000; // milliseconds
+  let [sentSoFar, breakAt, lostUntil] = [0, Infinity, 0];
+  server.on('connection', (socket) => {
+    if (Date.now() < lostUntil) return socket.destroy();
+    connections.add(socket);
+    const write = socket.write;
+    socket.write = function (data, ...rest) {
+      sentSoFar += Buffer.byteLength(data);
+      const written = write.call(this, data, ...rest);
+      if (sentSoFar >= breakAt) {
+        [breakAt, lostUntil] = [Infinity, Date.now() + outage];
+        for (const connection of connections) connection.destroy();
+      }
+      return written;
+    };
+    socket.on('close', () => connections.delete(socket));
   });
+  const sent = () => sentSoFar;
+  const breakOffAfter = (bytes) => (breakAt = sentSoFar + bytes);
+
+  // A browser that keeps its profile can be quit and started again, as a parent's is.
+  const profile = keepsProfile ? path.join(site, 'profile') : undefined;
+  const launch = () =>
+    engine.launch(device, {
+      folder,
+      profile,
+      initScripts,
+      pageCache,
+      changePage: (change) => pageChanges.unshift(change),
+      isOurs: (url) => url.startsWith(ours),
+      error: (message) => errors.push(message),
+      outside: (url) => elsewhere.push(url),
+    });
+  let browser = await launch();
+  async function restart() {
+    await (browser.kill ?? browser.close)();
+    tabs.length = 0;
+    browser = await launch();
+  }
   const stopServer = () => (server.close(), server.closeAllConnections());
   t.after(async () => {
     await browser.close();
@@ -518,5 +568,6 @@ export async function setUp(
     return { errors, elsewhere };
   }
   const otherPage = `${ours}other.html`;
-  return { open, folder, otherPage, server, stopServer, problems, elsewhere };
+  const parts = { open, folder, otherPage, server, stopServer, problems, elsewhere };
+  return { ...parts, sent, breakOffAfter, restart };
 }

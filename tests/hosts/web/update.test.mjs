@@ -7,14 +7,76 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { until } from '../../support/child.mjs';
-import { engines, phone, rebuilt, setUp } from './rig.mjs';
+import { engines, phone, rebuilt, setUp, unhashed } from './rig.mjs';
 
 const worker = 'service-worker.js';
 const scripts = ['main.js', 'canvas.js', 'popups.js', 'sound.js', 'files.js'];
 const credits = 'assets/CREDITS.txt';
+const wrongAsset = 'assets/sonidoprograma/error.wav';
 const nothingWrong = { errors: [], elsewhere: [] };
 // What some hosts add to every page they serve.
 const addLine = (page) => `${page}<!-- served by a host that says so -->\n`;
+
+// A host that writes the page's markup its own way, without changing what it means, and that
+// leaves a comment of an older build's page above it.
+const rewriteMarkup = (page) =>
+  page.replace(
+    /<meta name="brivano-build" content="(\w+)" \/>/,
+    (_, version) =>
+      `<!-- <meta name="brivano-build" content="0123456789abcdef"> -->\n` +
+      `<META\n      CONTENT=${version} NAME='brivano-build'>`,
+  );
+
+const kB = (bytes) => Math.round(bytes / 1000);
+// The bytes of some files of a folder, or of all.
+const sizeOf = (folder, files = fs.readdirSync(folder, { recursive: true })) =>
+  files
+    .map((file) => fs.statSync(path.join(folder, file)))
+    .reduce((sum, stat) => sum + (stat.isFile() ? stat.size : 0), 0);
+
+// What the host is asked for, by address under the app's folder. `quiet()` waits until the host
+// has had nothing to answer for a while, as when the worker is done.
+function watch(server) {
+  const host = { asked: [] };
+  let [answering, lastAnswer] = [0, Date.now()];
+  server.on('request', (request, response) => {
+    host.asked.push(decodeURIComponent(request.url.replace(/^\/app\/|\?.*$/g, '')) || './');
+    ++answering;
+    response.on('close', () => (--answering, (lastAnswer = Date.now())));
+  });
+  host.quiet = async () => {
+    await until('the worker to be asked for', () => host.asked.includes(worker));
+    await until('the host to be quiet', () => answering === 0 && Date.now() - lastAnswer > 1500);
+  };
+  return host;
+}
+
+// What a visit asks the host for, and how many bytes it sent: the page's own start, and what the
+// worker asks on top. The page alone is seen with the worker hidden.
+async function visit(open, { host, sent, folder, problems }, { withoutWorker = false } = {}) {
+  const hidden = path.join(folder, `${worker}.hidden`);
+  if (withoutWorker) fs.renameSync(path.join(folder, worker), hidden);
+  const [bytes, asked] = [sent(), host.asked.length];
+  const { tab } = await open();
+  await host.quiet();
+  const stored = await isStored(tab);
+  await tab.close();
+  if (withoutWorker) {
+    fs.renameSync(hidden, path.join(folder, worker));
+    (await problems()).errors.length = 0; // the browser tells that it found no worker
+  }
+  return { stored, bytes: sent() - bytes, asked: host.asked.slice(asked) };
+}
+
+// The addresses asked for more often than `usual`, each as often as that.
+function beyond(usual, asked) {
+  const count = (addresses) =>
+    addresses.reduce((counts, file) => counts.set(file, (counts.get(file) ?? 0) + 1), new Map());
+  const [more, expected] = [count(asked), count(usual)];
+  return [...more].flatMap(([file, n]) => {
+    return Array(Math.max(0, n - (expected.get(file) ?? 0))).fill(file);
+  });
+}
 
 const isStored = (tab) => tab.evaluate(() => navigator.serviceWorker.controller !== null);
 const stores = (tab) => tab.evaluate(async () => (await caches.keys()).length);
@@ -56,6 +118,8 @@ describe('the web app, stored', () => {
   for (const engine of engines) {
     describe(engine.name, () => {
       const named = (what) => `${engine.name}: ${what}`;
+      // WebKit forgets what a failed install had stored, so there each attempt starts afresh.
+      const forgetsFailedInstalls = engine.name === 'webkit' && 'WebKit forgets a failed install';
 
       // A host filled one file at a time may have the new worker before the rest of its build.
       // WebKit may keep the old build's scripts by their addresses, beyond the worker's reach, and
@@ -80,15 +144,16 @@ describe('the web app, stored', () => {
           assert.equal(await storesUpdate(old.tab), false, 'a build not all there is not stored');
           assert.equal(await stores(old.tab), 1, 'nothing of it is kept');
           await old.tab.reload();
-          const oldPage = fs.readFileSync(path.join(folder, 'index.html'));
+          const oldCredits = fs.readFileSync(path.join(folder, credits));
           copy(folder, rest);
-          copyOf('index.html');
-          assert.equal(await storesUpdate(old.tab), false, 'nor is one without an asset');
-          // As if copied in another order: all but the page.
-          copy(folder, [['index.html', oldPage]]);
           copyOf(credits);
           assert.equal(await storesUpdate(old.tab), false, 'nor is one without its page');
+          // As if copied in another order: all but an asset. What was checked is kept, so the
+          // page is no longer the one file lacking.
+          copy(folder, [[credits, oldCredits]]);
           copyOf('index.html');
+          assert.equal(await storesUpdate(old.tab), false, 'nor is one without an asset');
+          copyOf(credits);
           assert.equal(await storesUpdate(old.tab), true, 'it is stored once it is all there');
           await old.tab.reload();
           assert.deepEqual([await old.tab.title(), await buildsRun(old.tab)], ['Brivano', 'AAAAA']);
@@ -192,6 +257,146 @@ describe('the web app, stored', () => {
           assert.deepEqual(await problems(), nothingWrong);
         },
       );
+
+      test(
+        named('a page whose markup a host rewrites is stored, and starts offline'),
+        async (t) => {
+          const { open, stopServer, problems } = await setUp(t, engine, phone, {
+            host: rewriteMarkup,
+          });
+          const first = await open();
+          await until('the app to be stored', () => isStored(first.tab));
+          await first.tab.close();
+          stopServer();
+          const { child } = await open();
+          await child.tap('children');
+          await child.waitFor('note');
+          assert.deepEqual(await problems(), nothingWrong);
+        },
+      );
+
+      test(
+        named('one asset not the build’s own is all that later visits ask for, till it is mended'),
+        { skip: forgetsFailedInstalls },
+        async (t) => {
+          const rig = await setUp(t, engine, phone);
+          const { open, folder, server, stopServer, problems } = rig;
+          const host = watch(server);
+          const sound = path.join(folder, wrongAsset);
+          const right = fs.readFileSync(sound);
+          fs.writeFileSync(sound, Buffer.concat([right, Buffer.from([0])]));
+          const alone = await visit(open, { ...rig, host }, { withoutWorker: true });
+          t.diagnostic(`the page alone: ${kB(alone.bytes)} kB`);
+          // The worker, and the asset, with room for the lines that head each answer.
+          const onTop = sizeOf(folder, [worker, wrongAsset]) + 2000;
+          const first = await visit(open, { ...rig, host });
+          assert.equal(first.stored, false);
+          t.diagnostic(`first visit: ${kB(first.bytes)} kB`);
+          for (let n = 2; n <= 4; ++n) {
+            const { stored, bytes, asked } = await visit(open, { ...rig, host });
+            t.diagnostic(`visit ${n}: ${kB(bytes)} kB`);
+            assert.deepEqual([stored, beyond(alone.asked, asked)], [false, [wrongAsset]]);
+            assert.ok(bytes < alone.bytes + onTop, `visit ${n}: ${kB(bytes)} kB`);
+          }
+
+          fs.writeFileSync(sound, right);
+          const mended = await visit(open, { ...rig, host });
+          t.diagnostic(`the visit once it is mended: ${kB(mended.bytes)} kB`);
+          assert.deepEqual(beyond(alone.asked, mended.asked), [wrongAsset]);
+          stopServer();
+          const offline = await open();
+          await offline.child.tap('children');
+          await offline.child.waitFor('note');
+          assert.deepEqual(await problems(), nothingWrong);
+        },
+      );
+
+      test(
+        named('an install cut by a lost connection goes on from what it had'),
+        { skip: forgetsFailedInstalls },
+        async (t) => {
+          const rig = await setUp(t, engine, phone);
+          const { open, folder, server, stopServer, sent, breakOffAfter, problems } = rig;
+          const host = watch(server);
+          const alone = await visit(open, { ...rig, host }, { withoutWorker: true });
+          const before = sent();
+          breakOffAfter(6e6);
+          const { tab } = await open();
+          let visits = 1;
+          for (; ; ++visits) {
+            await host.quiet();
+            if (await isStored(tab)) break;
+            assert.ok(visits < 3, 'stored by the third visit');
+            await tab.reload();
+          }
+          const [bytes, build] = [sent() - before, sizeOf(folder)];
+          // Each visit's page asks for its start, and the worker for each file of the build once,
+          // but those that were on their way when the connection was lost.
+          const files = fs.readdirSync(folder, { recursive: true }).filter((file) => {
+            return file !== worker && fs.statSync(path.join(folder, file)).isFile();
+          });
+          const once = [...Array(visits).fill(alone.asked).flat(), './', ...files];
+          const again = beyond(once, host.asked.slice(alone.asked.length));
+          const ratio = (bytes / build).toFixed(3);
+          t.diagnostic(`${kB(bytes)} kB for a ${kB(build)} kB build: ${ratio} x`);
+          t.diagnostic(`${visits} visits; asked again: ${again.join(' ')}`);
+          assert.ok(again.length <= 6, `asked again: ${again}`);
+          assert.ok(bytes < 1.15 * build, `${kB(bytes)} kB for a ${kB(build)} kB build`);
+          await tab.close();
+          stopServer();
+          const offline = await open();
+          await offline.child.tap('children');
+          await offline.child.waitFor('note');
+          const { errors, elsewhere } = await problems();
+          assert.deepEqual(elsewhere, []);
+          // The page may have told the console of the connection lost under it.
+          assert.ok(errors.length <= 1, `${errors}`);
+        },
+      );
+
+      // Firefox forgets a worker that waits when it is ended, and then installs it again.
+      test(named('a new build stored while the old one runs is not fetched again'), async (t) => {
+        const keepsProfile = engine.name !== 'webkit';
+        const rig = await setUp(t, engine, phone, { keepsProfile });
+        const { open, folder, server, stopServer, sent, restart, problems } = rig;
+        const host = watch(server);
+        copy(folder, rebuilt(marked('A')));
+        const alone = await visit(open, { ...rig, host }, { withoutWorker: true });
+        const old = await open();
+        await until('the app to be stored', () => isStored(old.tab));
+        copy(folder, rebuilt(marked('B')));
+        assert.equal(await storesUpdate(old.tab), true);
+        const before = sent();
+        if (keepsProfile) {
+          await restart();
+        } else {
+          await old.tab.close();
+        }
+        const asked = host.asked.length;
+        const { tab } = await open();
+        const shown = await buildsRun(tab);
+        assert.match(shown, /^(AAAAA|BBBBB)$/);
+        // The browser looks for a new build as the page is opened, at a time of its choosing.
+        await storesUpdate(tab);
+        await host.quiet();
+        const after = keepsProfile ? 'a restart' : 'closing the old page';
+        const bytes = sent() - before;
+        // By their names in the sources, as the page alone was seen with the old build's.
+        const since = host.asked.slice(asked).filter((file) => file !== worker);
+        const fromHost = beyond(alone.asked.map(unhashed), since.map(unhashed));
+        t.diagnostic(`the first visit after ${after}: ${kB(bytes)} kB; it ran ${shown}`);
+        t.diagnostic(`beyond what the page alone asks for: ${fromHost}`);
+        // A browser may show the page before it has read what its workers have stored, and then
+        // the page asks for its start itself, but the worker asks for nothing again.
+        assert.deepEqual(fromHost, []);
+        assert.ok(bytes < alone.bytes + 2 * sizeOf(folder, [worker]), `${kB(bytes)} kB`);
+        await tab.close();
+        stopServer();
+        const offline = await open();
+        await offline.child.tap('children');
+        await offline.child.waitFor('note');
+        assert.deepEqual(await problems(), nothingWrong);
+      });
     });
   }
 });

@@ -2,67 +2,124 @@
 // version, which it also writes into the page, and the SHA-256 of each of its other files but this
 // one, which the browser fetches itself.
 //
-// A new build is stored beside the old one, and takes over only when it is complete and no page
-// runs the old one any more. So files of two builds never meet. A host filled one file at a time
-// may serve this worker beside the old build's files: then the install fails, nothing of it is kept
-// and the build in use stays. The browser tries again when it next looks for an update.
+// Each build has a store of its own, and a file is put in it only once it has come whole and been
+// found to be the build's own. What is stored stays across attempts, visits and restarts, so an
+// attempt asks the host only for what its build still lacks. A build takes over only when its store
+// is complete and no page runs the old one any more, so files of two builds never meet.
 const prefix = `brivano ${registration.scope} `;
 const store = prefix + build.version;
 const pages = ['./', 'index.html'];
 // As many as a browser opens to one host at a time over HTTP/1.1.
 const fetchesAtOnce = 6;
+// WebKit forgets what an install that failed had stored, though a worker after it may still be
+// shown it, and would then take over with a store that lacks it. There an attempt keeps nothing
+// and, as nothing it fetched would be kept, ends at the first file refused.
+const isWebKit = /AppleWebKit/.test(navigator.userAgent) && !/Chrome\//.test(navigator.userAgent);
+const refusalsToGiveUp = isWebKit ? 1 : fetchesAtOnce;
+// Held by a store until it is complete, so that a store that may never be completed, as when the
+// host has moved on to a newer build, is told from the one in use. No page asks for this address.
+const incomplete = new URL('brivano-store-incomplete', registration.scope).href;
 
 const hex = (bytes) =>
   Array.from(new Uint8Array(bytes), (byte) => byte.toString(16).padStart(2, '0')).join('');
 
-// A host may add a line of its own to the page, so the page is known by the version written in it.
-async function isOwn(address, response) {
-  if (pages.includes(address)) {
-    const version = (await response.text()).match(/<meta name="brivano-build" content="(\w+)"/);
-    return version?.[1] === build.version;
+// The version that a page names in its meta element, read as a browser reads the markup, so that a
+// host may order, quote, space and case it as it likes, and add tags and comments. What lies in a
+// comment, a script or a style is not markup, and a copy of an older meta there does not count.
+function versionOf(page) {
+  const markup = page.replace(/<!--[^]*?(-->|$)|<(script|style)\b[^>]*>[^]*?(<\/\2|$)/gi, '');
+  for (const [, attributes] of markup.matchAll(/<meta\b((?:"[^"]*"|'[^']*'|[^"'>])*)>/gi)) {
+    const values = {};
+    for (const [, name, ...value] of attributes.matchAll(
+      /([^\s"'>/=]+)(?:\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))?/g,
+    )) {
+      values[name.toLowerCase()] ??= value.find((text) => text !== undefined) ?? '';
+    }
+    if (values.name?.toLowerCase() === 'brivano-build') return values.content;
   }
+  return undefined;
+}
+
+// Whether a file that the host answered is this build's own. A host may add a line of its own to
+// the page, so the page is known by the version written in it; every other file by its content.
+async function isOwn(address, response) {
+  if (!response.ok) return false;
+  if (pages.includes(address)) return versionOf(await response.text()) === build.version;
   const digest = await crypto.subtle.digest('SHA-256', await response.arrayBuffer());
   return hex(digest) === build.hashes[address];
 }
 
-// The file, read in full, if it is this build's own.
-async function fetchOwn(address, signal) {
-  const response = await fetch(new Request(address, { cache: 'no-cache', signal }));
-  if (!response.ok || !(await isOwn(address, response.clone()))) {
-    throw new Error(`${address} is not the one of build ${build.version}`);
+// The file, read in full, if it is this build's own; otherwise nothing.
+async function fetchOwn(address) {
+  try {
+    const response = await fetch(new Request(address, { cache: 'no-cache' }));
+    const body = await response.arrayBuffer();
+    const copy = () => new Response(body, response);
+    return (await isOwn(address, copy())) ? copy() : undefined;
+  } catch {
+    return undefined; // the host could not be reached, or broke off
   }
-  return response;
 }
 
-// Each file is stored once it is found to be this build's. The first that is not ends the
-// install, so a host that cannot serve this build whole is not downloaded whole at every visit.
-// The page comes first and alone: it is the file most often another build's, or changed by a host.
+// What the build still lacks, the page first, then the start (the module and the scripts, named
+// after their content), then the assets.
+async function lacking(cache) {
+  const stored = new Set((await cache.keys()).map(({ url }) => url));
+  const isLacking = (address) => !stored.has(new URL(address, registration.scope).href);
+  const isAsset = (address) => address.startsWith('assets/');
+  const others = [pages[1], ...Object.keys(build.hashes)].filter(isLacking);
+  return {
+    page: isLacking(pages[0]) ? [pages[0]] : [],
+    others: others.sort((a, b) => isAsset(a) - isAsset(b)),
+  };
+}
+
+// A store is marked incomplete before the first file is put in it, and is marked so until none is
+// lacking. Only this build's store and complete ones are kept: the one in use, and one waiting.
+async function forgetOtherIncompleteStores() {
+  const others = (await caches.keys()).filter((name) => name.startsWith(prefix) && name !== store);
+  for (const name of others) {
+    if (await (await caches.open(name)).match(incomplete)) await caches.delete(name);
+  }
+}
+
+// Each file is stored as soon as it is found to be the build's own. The page comes first and alone:
+// it is the file most often another build's, and then nothing else is asked for. After it, a few
+// files refused end the attempt: one file that the host keeps wrong does not keep the rest from
+// being stored, while a host that serves another build, or none, is not downloaded whole.
 async function install() {
+  await forgetOtherIncompleteStores();
   const cache = await caches.open(store);
-  const stop = new AbortController();
-  // Takes the next address until there is none, or until one of them fails.
+  const { page, others } = await lacking(cache);
+  if (page.length + others.length > 0) await cache.put(incomplete, new Response(''));
+  let refused = 0;
   async function storeEach(addresses) {
-    try {
-      while (addresses.length > 0 && !stop.signal.aborted) {
-        const address = addresses.shift();
-        await cache.put(address, await fetchOwn(address, stop.signal));
-      }
-    } catch (thrown) {
-      if (!stop.signal.aborted) stop.abort(thrown);
+    while (addresses.length > 0 && refused < refusalsToGiveUp) {
+      const address = addresses.shift();
+      const response = await fetchOwn(address);
+      if (response) await cache.put(address, response);
+      else refused += 1;
     }
   }
-  await storeEach([pages[0]]);
-  const rest = [...pages.slice(1), ...Object.keys(build.hashes)];
-  await Promise.all(Array.from({ length: fetchesAtOnce }, () => storeEach(rest)));
-  if (stop.signal.aborted) {
-    await caches.delete(store);
-    throw stop.signal.reason;
+  await storeEach(page);
+  if (refused === 0) {
+    await Promise.all(Array.from({ length: fetchesAtOnce }, () => storeEach(others)));
   }
+  if (refused > 0) {
+    const holdsOnlyItsMark = (await cache.keys()).length === 1;
+    if (isWebKit || holdsOnlyItsMark) await caches.delete(store);
+    throw new Error(`the host did not serve build ${build.version} whole`);
+  }
+  await cache.delete(incomplete);
 }
 
+// The stores of older builds go: this one is now in use. One still being filled is kept, as it can
+// only be of a newer build, whose next attempt goes on from it.
 async function activate() {
   const older = (await caches.keys()).filter((name) => name.startsWith(prefix) && name !== store);
-  await Promise.all(older.map((name) => caches.delete(name)));
+  for (const name of older) {
+    if (!(await (await caches.open(name)).match(incomplete))) await caches.delete(name);
+  }
   await clients.claim();
 }
 

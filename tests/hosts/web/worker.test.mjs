@@ -1,0 +1,283 @@
+// The service worker as the bundle seals it, run without a browser against a host of a few files,
+// with the stores that a browser keeps for it: what it asks the host for, what it keeps, and how it
+// knows its build's page however a host has written the markup.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import vm from 'node:vm';
+import { gather, sealed } from '../../../src/hosts/web/bundle.mjs';
+
+const scope = 'https://host.example/app/';
+const wrongAsset = 'assets/sonidoprograma/error.wav';
+const chromium = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML) Chrome/131.0';
+const firefox = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
+const safari = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 Mobile';
+
+// A build of a few files, as the bundle seals it, that differs from another by `letter`.
+function buildOf(letter) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'brivano-worker-'));
+  try {
+    const assets = path.join(scratch, 'assets');
+    fs.mkdirSync(path.join(assets, 'sonidoprograma'), { recursive: true });
+    fs.writeFileSync(path.join(assets, 'CREDITS.txt'), `Build ${letter}\n`);
+    fs.writeFileSync(path.join(assets, 'sonidoprograma', 'error.wav'), 'a sound');
+    // More than are fetched at once after it.
+    fs.mkdirSync(path.join(assets, 'voces'));
+    for (let n = 0; n < 8; ++n) fs.writeFileSync(path.join(assets, 'voces', `${n}.txt`), `${n}`);
+    fs.writeFileSync(path.join(scratch, 'brivano.wasm'), `a module of ${letter}`);
+    return sealed(gather(path.join(scratch, 'brivano.wasm'), assets));
+  } finally {
+    fs.rmSync(scratch, { recursive: true });
+  }
+}
+const versionOf = (files) =>
+  `${files.get('index.html')}`.match(/"brivano-build" content="(\w+)"/)[1];
+
+// The browser's stores of responses by address, kept across workers as across visits.
+class Stores {
+  #stores = new Map();
+  async open(name) {
+    if (!this.#stores.has(name)) this.#stores.set(name, new Map());
+    const entries = this.#stores.get(name);
+    const key = (request) => new URL(request.url ?? request, scope).href;
+    return {
+      put: async (request, response) => void entries.set(key(request), await response.clone()),
+      match: async (request) => entries.get(key(request))?.clone(),
+      delete: async (request) => entries.delete(key(request)),
+      keys: async () => [...entries.keys()].map((url) => new Request(url)),
+    };
+  }
+  async keys() {
+    return [...this.#stores.keys()];
+  }
+  async delete(name) {
+    return this.#stores.delete(name);
+  }
+  // The addresses stored for a build, below the scope.
+  of(files) {
+    const entries = this.#stores.get(`brivano ${scope} ${versionOf(files)}`) ?? new Map();
+    return [...entries.keys()].map((url) => url.slice(scope.length) || './').sort();
+  }
+}
+
+// Serves the files of a folder, as changed by `answer`, and notes what was asked for, in order.
+function hostOf(files) {
+  const host = { files: new Map(files), asked: [], answer: (address, respond) => respond() };
+  host.fetch = async (request) => {
+    const address = request.url.slice(scope.length) || './';
+    host.asked.push(address);
+    const content = host.files.get(address === './' ? 'index.html' : address);
+    return host.answer(address, () =>
+      content === undefined ? new Response('', { status: 404 }) : new Response(content),
+    );
+  };
+  return host;
+}
+
+// The worker of a build, started as a browser starts it, with the stores it finds.
+function workerOf(files, { host, stores, userAgent = chromium }) {
+  const handlers = {};
+  const context = vm.createContext({
+    registration: { scope },
+    navigator: { userAgent },
+    caches: stores,
+    clients: { claim: async () => {} },
+    crypto,
+    URL,
+    Response,
+    Request: class extends Request {
+      constructor(address, init) {
+        super(new URL(address, scope), init);
+      }
+    },
+    fetch: (request) => host.fetch(request),
+    addEventListener: (type, handler) => (handlers[type] = handler),
+  });
+  vm.runInContext(`${files.get('service-worker.js')}`, context);
+  const run = (type) => {
+    let work;
+    handlers[type]({ waitUntil: (promise) => (work = promise) });
+    return work;
+  };
+  return {
+    context,
+    install: () => run('install').then(() => true, () => false),
+    activate: () => run('activate'),
+  };
+}
+
+// Every file of a build that the worker stores, the page by its address.
+const storedOf = (files) =>
+  ['./', ...[...files.keys()].filter((file) => file !== 'service-worker.js')].sort();
+
+describe('the worker', () => {
+  const a = buildOf('A');
+  const b = buildOf('B');
+
+  test('asks for the page first and alone, then the start, then the assets', async () => {
+    const host = hostOf(a);
+    const stores = new Stores();
+    assert.equal(await workerOf(a, { host, stores }).install(), true);
+    assert.equal(host.asked[0], './');
+    const isStart = (address) => /\.[0-9a-f]{12}\.(js|wasm)$/.test(address);
+    const lastStart = host.asked.findLastIndex(isStart);
+    const firstAsset = host.asked.findIndex((address) => address.startsWith('assets/'));
+    assert.ok(lastStart < firstAsset, host.asked.join(' '));
+    assert.equal(host.asked.filter(isStart).length, 6);
+    assert.deepEqual(stores.of(a), storedOf(a));
+  });
+
+  test('keeps what it has checked, and asks only for what its build still lacks', async () => {
+    const stores = new Stores();
+    const host = hostOf(a);
+    host.files.set(wrongAsset, `${a.get(wrongAsset)}!`);
+    for (let visit = 1; visit <= 3; ++visit) {
+      host.asked = [];
+      assert.equal(await workerOf(a, { host, stores }).install(), false, `visit ${visit}`);
+      if (visit > 1) assert.deepEqual(host.asked, [wrongAsset], `visit ${visit}`);
+    }
+    const allButIt = storedOf(a).filter((file) => file !== wrongAsset);
+    assert.deepEqual(stores.of(a), [...allButIt, 'brivano-store-incomplete'].sort());
+
+    host.files.set(wrongAsset, a.get(wrongAsset));
+    host.asked = [];
+    assert.equal(await workerOf(a, { host, stores }).install(), true);
+    assert.deepEqual(host.asked, [wrongAsset]);
+    assert.deepEqual(stores.of(a), storedOf(a));
+    host.asked = [];
+    assert.equal(await workerOf(a, { host, stores }).install(), true, 'a worker of it once more');
+    assert.deepEqual(host.asked, []);
+  });
+
+  // The host breaks off in the middle of some answers, or cannot be reached for a while.
+  test('goes on from where an attempt cut short stopped', async () => {
+    for (const [cut, answer] of [
+      ['broken off', () => new Response(new ReadableStream({ pull: (body) => body.error() }))],
+      ['unreachable', () => Promise.reject(new TypeError('Failed to fetch'))],
+      ['in trouble', () => new Response('Service Unavailable', { status: 503 })],
+    ]) {
+      const stores = new Stores();
+      const host = hostOf(a);
+      const cutShort = new Set([...a.keys()].filter((file) => /\.js$|CREDITS/.test(file)));
+      host.answer = (address, respond) => (cutShort.has(address) ? answer() : respond());
+      assert.equal(await workerOf(a, { host, stores }).install(), false, cut);
+      const kept = stores.of(a);
+      assert.ok(kept.includes('./'), cut);
+      host.answer = (address, respond) => respond();
+      host.asked = [];
+      assert.equal(await workerOf(a, { host, stores }).install(), true, cut);
+      assert.ok(host.asked.every((file) => !kept.includes(file)), `${cut}: ${host.asked}`);
+      assert.deepEqual(stores.of(a), storedOf(a), cut);
+    }
+  });
+
+  test('keeps nothing of a failed attempt in WebKit, which would lose it', async () => {
+    for (const [userAgent, keeps] of [
+      [chromium, true],
+      [firefox, true],
+      [safari, false],
+    ]) {
+      const stores = new Stores();
+      const host = hostOf(a);
+      host.files.set('assets/CREDITS.txt', 'not it');
+      assert.equal(await workerOf(a, { host, stores, userAgent }).install(), false);
+      const askedForAll = host.asked.length === storedOf(a).length;
+      assert.deepEqual([stores.of(a).length > 0, askedForAll], [keeps, keeps], userAgent);
+    }
+  });
+
+  test('asks for nothing more once the page is another build’s', async () => {
+    const stores = new Stores();
+    const host = hostOf(a);
+    assert.equal(await workerOf(b, { host, stores }).install(), false);
+    assert.deepEqual(host.asked, ['./']);
+    assert.deepEqual(await stores.keys(), [], 'no store is left with nothing in it');
+  });
+
+  // A build that takes over must find the store in use whole until then, and one that will never
+  // be completed, as when the host has moved on, must not stay for ever beside it.
+  test('keeps the store in use, and no more than one incomplete', async () => {
+    const c = buildOf('C');
+    const stores = new Stores();
+    const host = hostOf(a);
+    assert.equal(await workerOf(a, { host, stores }).install(), true);
+    await workerOf(a, { host, stores }).activate();
+
+    host.files = new Map(b);
+    host.files.set(wrongAsset, 'not it');
+    assert.equal(await workerOf(b, { host, stores }).install(), false);
+    host.files = new Map(c);
+    host.files.set(wrongAsset, 'not it');
+    assert.equal(await workerOf(c, { host, stores }).install(), false);
+    assert.deepEqual(stores.of(a), storedOf(a), 'the store in use');
+    assert.deepEqual(stores.of(b), [], 'the host moved on from it');
+    assert.ok(stores.of(c).length > 0);
+
+    host.files.set(wrongAsset, c.get(wrongAsset));
+    assert.equal(await workerOf(c, { host, stores }).install(), true);
+    host.files = new Map(b);
+    assert.equal(await workerOf(b, { host, stores }).install(), true, 'as if the host went back');
+    await workerOf(c, { host, stores }).activate();
+    assert.deepEqual([stores.of(a), stores.of(b)], [[], []]);
+    assert.deepEqual(stores.of(c), storedOf(c));
+  });
+
+  test('keeps an incomplete store of a newer build when an older one takes over', async () => {
+    const stores = new Stores();
+    const host = hostOf(a);
+    assert.equal(await workerOf(a, { host, stores }).install(), true);
+    host.files = new Map(b);
+    host.files.set(wrongAsset, 'not it');
+    assert.equal(await workerOf(b, { host, stores }).install(), false);
+    await workerOf(a, { host, stores }).activate();
+    host.files.set(wrongAsset, b.get(wrongAsset));
+    host.asked = [];
+    assert.equal(await workerOf(b, { host, stores }).install(), true);
+    assert.deepEqual(host.asked, [wrongAsset]);
+  });
+
+  // Each rewrite keeps the page's meaning, or (where its build is false) changes it.
+  test('knows its page however a host writes the markup', async () => {
+    const page = `${a.get('index.html')}`;
+    const version = versionOf(a);
+    const older = versionOf(b);
+    const meta = `<meta name="brivano-build" content="${version}" />`;
+    assert.ok(page.includes(meta));
+    const olderMeta = `<meta name="brivano-build" content="${older}" />`;
+    const rewritten = (rewrite) => page.replace(meta, rewrite);
+    const { isOwn } = workerOf(a, { host: hostOf(a), stores: new Stores() }).context;
+    const top = (tags) => page.replace('<head>', `<head>${tags}`);
+    for (const [rewrite, text, isOurs = true] of [
+      ['as the bundle writes it', page],
+      ['the other order', rewritten(`<meta content="${version}" name="brivano-build">`)],
+      ['single quotes', rewritten(`<meta name='brivano-build' content='${version}'>`)],
+      ['no quotes', rewritten(`<meta name=brivano-build content=${version}>`)],
+      ['no quotes, and a slash', rewritten(`<meta name=brivano-build content=${version} />`)],
+      ['spaces and lines', rewritten(`<meta\n\tname = "brivano-build"\n content=\n"${version}">`)],
+      ['upper case', rewritten(`<META NAME="brivano-build" CONTENT="${version}">`)],
+      ['mixed case', rewritten(`<Meta Name="Brivano-Build" Content="${version}">`)],
+      [
+        'an added attribute that holds a >',
+        rewritten(`<meta data-x="a>b" name=brivano-build content=${version}>`),
+      ],
+      ['all on one line', page.replace(/\n\s*/g, '')],
+      ['tags added', top('<meta name="generator" content="host"><script>a = "<meta";</script>')],
+      ['an older meta in a comment', top(`<!-- ${olderMeta} -->`)],
+      ['a comment at the end', `${page}<!-- served by a host that says so -->\n`],
+      ['a comment never closed', `${page}<!-- cut`],
+      ['only in a comment', rewritten(`<!-- ${meta} -->`), false],
+      ['only in a script', rewritten(`<script>document.write('${meta}');</script>`), false],
+      ['older, the right one in a comment', rewritten(`${olderMeta}<!-- ${meta} -->`), false],
+      ['an older meta before it', rewritten(`${olderMeta}${meta}`), false],
+      ['a longer version', rewritten(`<meta name="brivano-build" content="${version}0">`), false],
+      ['under another name', rewritten(`<meta name="brivano" content="${version}">`), false],
+      ['a stranger’s page', '<!doctype html><title>Log in to the Wi-Fi</title>', false],
+    ]) {
+      assert.equal(await isOwn('./', new Response(text)), isOurs, rewrite);
+      assert.equal(await isOwn('index.html', new Response(text)), isOurs, rewrite);
+    }
+    assert.equal(await isOwn('./', new Response(page, { status: 503 })), false);
+  });
+});
