@@ -1,12 +1,13 @@
 // Brivano's web build in each browser engine that a child's device runs, behind one interface, so
 // that a test is written once for all of them.
 //
-// `setUp(t, engine, device, { initScripts, delay, host })` serves a copy of the bundle and starts
-// the engine as that device: its width and height in CSS pixels and its pixel ratio as `scale`.
-// Init scripts run in the page before its own, answers wait as `serve` has it for `delay`, and
-// `host` changes the text of each page served, as some hosts add to it. Its
-// `open()` gives a tab that evaluates in the page, presses, moves and lifts fingers by id (in CSS
-// pixels, or in the app's content units through `device` and `child`), and takes screenshots.
+// `setUp(t, engine, device, { initScripts, delay, host, waitsForLoad })` serves a copy of the
+// bundle and starts the engine as that device: its width and height in CSS pixels and its pixel
+// ratio as `scale`. Init scripts run in the page before its own, answers wait as `serve` has it
+// for `delay`, and `host` changes the text of each page served, as some hosts add to it. Its
+// `open()` gives, once the page has loaded (or, without `waitsForLoad`, once it begins to show),
+// a tab that evaluates in the page, presses, moves and lifts fingers by id (in CSS pixels, or in
+// the app's content units through `device` and `child`), and takes screenshots.
 // `problems()` tells the console's and uncaught errors and the addresses asked for outside the
 // page, which are answered with a stand-in page. `rebuilt` makes the files of a new build to copy
 // over the served one, as the bundle makes them, and `servedAs` finds a file of the sources among
@@ -37,7 +38,7 @@ const sourceOf = (script) => (typeof script === 'function' ? `(${script})();` : 
 const named = (name, value) => Object.defineProperty(value, 'name', { value: name });
 
 // Chromium, driven through its DevTools protocol, which emulates a phone exactly.
-async function chromium(device, { initScripts, isOurs, error, outside }) {
+async function chromium(device, { initScripts, waitsForLoad, isOurs, error, outside }) {
   const browser = await playwright.launch({
     executablePath: which('chromium'),
     args: ['--disable-gpu', '--disable-quic'],
@@ -61,7 +62,7 @@ async function chromium(device, { initScripts, isOurs, error, outside }) {
 
   async function open(address) {
     const page = await context.newPage();
-    await page.goto(address);
+    await page.goto(address, { waitUntil: waitsForLoad ? 'load' : 'commit' });
     const session = await context.newCDPSession(page);
     const touch = (type) => (x, y, id) =>
       session.send('Input.dispatchTouchEvent', { type, touchPoints: [{ x, y, id }] });
@@ -91,7 +92,7 @@ async function chromium(device, { initScripts, isOurs, error, outside }) {
 //
 // The browser's own services ask for addresses of their own, so the page's requests are caught in
 // the page. A page that it opens is answered by the proxy, and seen by its address.
-async function firefox(device, { folder, initScripts, isOurs, error, outside }) {
+async function firefox(device, { folder, initScripts, waitsForLoad, isOurs, error, outside }) {
   const started = [];
   try {
     const proxy = await standInProxy(folder, () => {});
@@ -135,7 +136,8 @@ async function firefox(device, { folder, initScripts, isOurs, error, outside }) 
       for (const script of initScripts) await page.evaluateOnNewDocument(sourceOf(script));
       const { width, height, scale } = device;
       await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true });
-      await page.goto(address);
+      if (waitsForLoad) await page.goto(address);
+      else await page.evaluate((address) => void (location.href = address), address);
       const fingers = new Map();
       return {
         evaluate: (code, arg) => page.evaluate(code, arg),
@@ -262,7 +264,7 @@ async function freePort() {
 // software GL stands in for a graphics card, its web process now and then stopped on a check of
 // its own in the GPU resource cache as the page drew or read the canvas, in one long test or
 // another of about every other run.
-async function webkit(device, { folder, initScripts, changePage, error, outside }) {
+async function webkit(device, { folder, initScripts, waitsForLoad, changePage, error, outside }) {
   if (!Number.isInteger(device.scale)) throw new Error('WebKitGTK scales by whole numbers only');
   const started = [];
   const end = () => closeAll(started);
@@ -307,6 +309,7 @@ async function webkit(device, { folder, initScripts, changePage, error, outside 
       capabilities: {
         alwaysMatch: {
           acceptInsecureCerts: true,
+          pageLoadStrategy: waitsForLoad ? 'normal' : 'none',
           'webkitgtk:browserOptions': {
             binary: miniBrowser(),
             args: [
@@ -422,7 +425,12 @@ export function rebuilt(changes) {
 }
 
 // A copy of the bundle is served from a subfolder, and every other address is somewhere else.
-export async function setUp(t, engine, device, { initScripts = [], delay, host } = {}) {
+export async function setUp(
+  t,
+  engine,
+  device,
+  { initScripts = [], delay, host, waitsForLoad = true } = {},
+) {
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'brivano-'));
   const folder = path.join(site, 'app');
   fs.cpSync(bundle, folder, { recursive: true });
@@ -435,6 +443,7 @@ export async function setUp(t, engine, device, { initScripts = [], delay, host }
   const browser = await engine.launch(device, {
     folder,
     initScripts,
+    waitsForLoad,
     changePage: (change) => pageChanges.unshift(change),
     isOurs: (url) => url.startsWith(ours),
     error: (message) => errors.push(message),
@@ -455,6 +464,8 @@ export async function setUp(t, engine, device, { initScripts = [], delay, host }
   async function open() {
     const tab = await browser.open(address);
     tabs.push(tab);
+    const isShown = () => tab.evaluate(() => location.href).catch(() => undefined);
+    await until('the page', async () => (await isShown()) === address);
     const shown = await tab.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]);
     if (`${shown}` !== `${[device.width, device.height, device.scale]}`) {
       throw new Error(`${engine.name} shows ${shown}, not the device's width, height and scale`);
