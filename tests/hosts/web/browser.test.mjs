@@ -432,11 +432,12 @@ describe('the web app', () => {
 
       // A host in trouble answers every file but the page wrongly for a while, and then well. The
       // parent is told what is wrong, and the app goes on by itself.
-      const isPage = (file) => file === '' || file === 'index.html';
+      const isNotPage = (file) => file !== '' && file !== 'index.html';
+      const isScript = (file) => !file.includes('/') && file.endsWith('.js');
       const answering = (status, body, headers) => (response) =>
         response.writeHead(status, headers).end(body);
       const loginPage = '<!doctype html><title>Wi-Fi</title><form>Room: <input name=room></form>';
-      for (const [trouble, words, answerWrongly] of [
+      for (const [trouble, words, answerWrongly, isAffected = isNotPage] of [
         ['answers 503', 'Seguirá en cuanto se arregle.', answering(503)],
         ['answers 500', 'Seguirá en cuanto se arregle.', answering(500)],
         ['answers 502', 'Seguirá en cuanto se arregle.', answering(502, 'Bad Gateway')],
@@ -446,6 +447,7 @@ describe('the web app', () => {
           answering(200, loginPage, { 'content-type': 'text/html' }),
         ],
         ['holds its answers, then drops them', 'Brivano espera respuesta', () => {}],
+        ['holds its scripts, then drops them', 'Brivano espera respuesta', () => {}, isScript],
       ]) {
         test(named(`a first visit while the host ${trouble} goes on once it is well`), async (t) => {
           const { open, server } = await setUp(t, engine, phone, {
@@ -455,7 +457,7 @@ describe('the web app', () => {
           let isWell = false;
           const held = new Set();
           interpose(server, (file, response, answer) => {
-            if (isWell || isPage(file)) return answer();
+            if (isWell || !isAffected(file)) return answer();
             held.add(response);
             response.on('close', () => held.delete(response));
             answerWrongly(response);
