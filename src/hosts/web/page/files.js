@@ -69,6 +69,7 @@ export class Files {
     try {
       const early = await expected;
       const isSettled = ['whole', 'missing'].includes(early?.verdict);
+      // Waited for as index.html has it.
       const judged = isSettled ? early : await fetchWhole(`assets/${file}`, { signal });
       entry.value = await this.decode(wholeOf(judged));
       entry.state = ready;
