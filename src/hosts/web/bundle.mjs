@@ -13,6 +13,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const page = 'index.html';
 const worker = 'service-worker.js';
+const judge = 'judge.js';
 const sha256 = (content) => createHash('sha256').update(content).digest('hex');
 const read = (folder, file) => fs.readFileSync(path.join(folder, file));
 const hashLength = 12; // hexadecimal digits, enough that two versions of a file never share a name
@@ -96,13 +97,27 @@ function named(files) {
 export const unhashed = (file) =>
   file.replace(new RegExp(`\\.[0-9a-f]{${hashLength}}(?=\\.\\w+$)`), '');
 
-// The build as it is served: the start renamed, the page marked with the build's version and the
-// worker told what it is to store. The version follows every file's name and content, and so
-// changes the worker, which is how a browser learns of a new build. A host may add to the page,
-// so the worker knows the page by its version; every other file it knows by its SHA-256. It
-// cannot hold its own hash, and needs no copy of itself.
+// The rule by which the page and the worker judge what the host answered is written into each: the
+// page could not tell what became of the request for it, nor can the worker import one.
+function withJudge(sources) {
+  const files = new Map(sources);
+  const rule = `${files.get(judge)}`;
+  files.delete(judge);
+  const tag = `<script src="${judge}"></script>`;
+  const text = `${files.get(page)}`;
+  if (!text.includes(tag)) throw new Error(`${page} does not name ${judge}`);
+  files.set(page, Buffer.from(text.replace(tag, () => `<script>\n${rule}    </script>`)));
+  return { files, rule };
+}
+
+// The build as it is served: the judge written in, the start renamed, the page marked with the
+// build's version and the worker told what it is to store. The version follows every file's name
+// and content, and so changes the worker, which is how a browser learns of a new build. A host may
+// add to the page, so the worker knows the page by its version; every other file it knows by its
+// SHA-256. It cannot hold its own hash, and needs no copy of itself.
 export function sealed(sources) {
-  const files = named(sources);
+  const { files: judged, rule } = withJudge(sources);
+  const files = named(judged);
   const version = sha256(
     [...files.keys()]
       .filter((file) => file !== worker)
@@ -119,7 +134,7 @@ export function sealed(sources) {
       .map((file) => [file, sha256(files.get(file))]),
   );
   const build = JSON.stringify({ version, hashes });
-  files.set(worker, Buffer.from(`const build = ${build};\n\n${files.get(worker)}`));
+  files.set(worker, Buffer.from(`const build = ${build};\n\n${rule}\n${files.get(worker)}`));
   return files;
 }
 

@@ -9,7 +9,7 @@ import { describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { gzipSync } from 'node:zlib';
 import { until } from '../../support/child.mjs';
-import { engines, phone, servedAs, setUp, tablet, unhashed } from './rig.mjs';
+import { engines, phone, rebuilt, servedAs, setUp, tablet, unhashed } from './rig.mjs';
 
 const bundle = 'build/web';
 
@@ -65,6 +65,8 @@ const shows = (words) => (tab) =>
   );
 const showsDamage = shows('Vuelva a copiarlo entero.');
 const showsOffline = shows('Seguirá en cuanto vuelva.');
+const showsNothing = (tab) =>
+  tab.evaluate(() => getComputedStyle(document.documentElement, '::after').content === 'none');
 const nothingWrong = { errors: [], elsewhere: [] };
 // The worker fetches every file of the app itself, and would be taken for the page.
 const withoutWorker = () => Object.defineProperty(navigator, 'serviceWorker', { value: null });
@@ -333,9 +335,15 @@ describe('the web app', () => {
       const remove = (file) => fs.rmSync(file, { recursive: true });
       const cutShort = (file) => fs.truncateSync(file, Math.floor(fs.statSync(file).size / 2));
       const empty = (file) => fs.writeFileSync(file, '');
-      const beforeModule = (file) => {
+      // The page cut where `at` finds in its text.
+      const cutPage = (at) => (file) => {
         const page = `${fs.readFileSync(file)}`;
-        fs.writeFileSync(file, page.slice(0, page.indexOf('<script type="module"')));
+        fs.writeFileSync(file, page.slice(0, at(page)));
+      };
+      const inScript = (n) => (page) => {
+        let start = -1;
+        for (let i = 0; i < n; ++i) start = page.indexOf('<script>', start + 1);
+        return Math.round((start + page.indexOf('</script>', start)) / 2);
       };
       // As a copy cut short may leave it: what is left is read without an error.
       const withoutLastLine = (file) => {
@@ -351,7 +359,18 @@ describe('the web app', () => {
         ['no main.js', ['main.js'], remove],
         ['an empty main.js', ['main.js'], empty],
         ['a main.js without its last line', ['main.js'], withoutLastLine],
-        ['a page cut short before its module', ['index.html'], beforeModule],
+        [
+          'a page cut short after its style',
+          ['index.html'],
+          cutPage((page) => page.indexOf('</style>') + '</style>'.length),
+        ],
+        ['a page cut short inside its second script', ['index.html'], cutPage(inScript(2))],
+        ['a page cut short inside its third script', ['index.html'], cutPage(inScript(3))],
+        [
+          'a page cut short before its module',
+          ['index.html'],
+          cutPage((page) => page.indexOf('<script type="module"')),
+        ],
         ['an empty canvas.js', ['canvas.js'], empty],
         ['no assets', ['assets'], remove, 'assets/sonidoprograma/boton.wav'],
         ['no menu background', menuBackground, remove, 'fmain.jpg'],
@@ -387,12 +406,14 @@ describe('the web app', () => {
 
       // Without a network, what the app asks for fails as it would for a copy cut short, but only
       // the network is wrong.
-      const isMain = (file) => /^main\b.*\.js$/.test(file);
-      const isModule = (file) => /^brivano\b.*\.wasm$/.test(file);
+      const isServedAs = (name) => (file) => unhashed(file) === name;
       for (const [what, isCut, halfWay] of [
-        ['main.js', isMain],
-        ['the module', isModule],
-        ['the module whole', isModule, true],
+        ...['main.js', 'canvas.js', 'files.js', 'popups.js', 'sound.js'].map((script) => [
+          script,
+          isServedAs(script),
+        ]),
+        ['the module', isServedAs('brivano.wasm')],
+        ['the module whole', isServedAs('brivano.wasm'), true],
       ]) {
         test(named(`a first visit that cannot fetch ${what} waits for the network`), async (t) => {
           const { open, server } = await setUp(t, engine, phone, { initScripts: [withoutWorker] });
@@ -408,6 +429,68 @@ describe('the web app', () => {
           assert.equal(await showsOffline(tab), false);
         });
       }
+
+      // A host in trouble answers every file but the page wrongly for a while, and then well. The
+      // parent is told what is wrong, and the app goes on by itself.
+      const isNotPage = (file) => file !== '' && file !== 'index.html';
+      const isScript = (file) => !file.includes('/') && file.endsWith('.js');
+      const answering = (status, body, headers) => (response) =>
+        response.writeHead(status, headers).end(body);
+      const loginPage = '<!doctype html><title>Wi-Fi</title><form>Room: <input name=room></form>';
+      for (const [trouble, words, answerWrongly, isAffected = isNotPage] of [
+        ['answers 503', 'Seguirá en cuanto se arregle.', answering(503)],
+        ['answers 500', 'Seguirá en cuanto se arregle.', answering(500)],
+        ['answers 502', 'Seguirá en cuanto se arregle.', answering(502, 'Bad Gateway')],
+        [
+          'is a network that wants a login',
+          'Si le pide iniciar sesión',
+          answering(200, loginPage, { 'content-type': 'text/html' }),
+        ],
+        ['holds its answers, then drops them', 'Brivano espera respuesta', () => {}],
+        ['holds its scripts, then drops them', 'Brivano espera respuesta', () => {}, isScript],
+      ]) {
+        test(named(`a first visit while the host ${trouble} goes on once it is well`), async (t) => {
+          const { open, server } = await setUp(t, engine, phone, {
+            initScripts: [withoutWorker],
+            waitsForLoad: false, // which a held answer would keep from coming
+          });
+          let isWell = false;
+          const held = new Set();
+          interpose(server, (file, response, answer) => {
+            if (isWell || !isAffected(file)) return answer();
+            held.add(response);
+            response.on('close', () => held.delete(response));
+            answerWrongly(response);
+          });
+          const { tab, child } = await open();
+          await until('the parent to be told', () => shows(words)(tab));
+          await sleep(whileOffline);
+          assert.deepEqual([await shows(words)(tab), await showsDamage(tab)], [true, false]);
+          isWell = true;
+          for (const response of held) response.socket.destroy();
+          const wellAt = Date.now();
+          await until('the menu', () => child.sees('nursery').catch(() => false));
+          t.diagnostic(`the menu came ${(Date.now() - wellAt) / 1000} s after the host was well`);
+          assert.equal(await showsNothing(tab), true);
+        });
+      }
+
+      // As a browser too old for the app would fail: the page is started again once, not forever.
+      test(named('a start that fails on whole files is tried once more, then given up'), async (t) => {
+        const { open, folder, server } = await setUp(t, engine, phone, {
+          initScripts: [withoutWorker],
+        });
+        const failing = rebuilt({ 'canvas.js': (text) => `${text}\nundefined();\n` });
+        for (const [file, content] of failing) {
+          if (!file.startsWith('assets/')) fs.writeFileSync(path.join(folder, file), content);
+        }
+        let pages = 0;
+        server.on('request', ({ url }) => url.endsWith('/app/') && ++pages);
+        const { tab } = await open();
+        await until('the message', () => showsDamage(tab));
+        await sleep(2 * 2000);
+        assert.equal(pages, 2);
+      });
 
       test(named('a lesson opened once the network has gone waits for it'), async (t) => {
         const { open, server } = await setUp(t, engine, phone, { initScripts: [withoutWorker] });

@@ -1,19 +1,19 @@
 // Brivano's web build in each browser engine that a child's device runs, behind one interface, so
 // that a test is written once for all of them.
 //
-// `setUp(t, engine, device, { initScripts, delay, host, pageCache, keepsProfile })` serves a copy
-// of the bundle and starts the engine as that device: its width and height in CSS pixels and its
-// pixel ratio as `scale`. Init scripts run in the page before its own, answers wait as `serve` has
-// it for `delay`, `host` changes the text of each page served, as some hosts add to it, and
-// `pageCache` has the engine keep the pages that are left, to show them again on the way back. The
-// host counts the bytes it has `sent()`, and `breakOffAfter(bytes)` loses every connection once, as
-// a weak network does. Where the profile is kept (Chromium and Firefox), `restart()` quits the
-// browser, Firefox as the system ends it, and starts it again on the profile. Its
-// `open()` gives a tab that evaluates in the page, presses, moves and lifts fingers by id (in CSS
-// pixels, or in the app's content units through `device` and `child`), takes screenshots, and
-// goes to another address and back. In Chromium and Firefox its `turn(width, height)` gives the
-// window another shape, as a device turned on its side. `otherPage` is one of the host's, outside
-// the app.
+// `setUp(t, engine, device, { initScripts, delay, host, waitsForLoad, pageCache, keepsProfile })`
+// serves a copy of the bundle and starts the engine as that device: its width and height in CSS
+// pixels and its pixel ratio as `scale`. Init scripts run in the page before its own, answers wait
+// as `serve` has it for `delay`, `host` changes the text of each page served, as some hosts add to
+// it, and `pageCache` has the engine keep the pages that are left, to show them again on the way
+// back. The host counts the bytes it has `sent()`, and `breakOffAfter(bytes)` loses every
+// connection once, as a weak network does. Where the profile is kept (Chromium and Firefox),
+// `restart()` quits the browser, Firefox as the system ends it, and starts it again on the profile.
+// Its `open()` gives, once the page has loaded (or, without `waitsForLoad`, once it begins to
+// show), a tab that evaluates in the page, presses, moves and lifts fingers by id (in CSS pixels,
+// or in the app's content units through `device` and `child`), takes screenshots, and goes to
+// another address and back. In Chromium and Firefox its `turn(width, height)` gives the window
+// another shape, as a device turned on its side. `otherPage` is one of the host's, outside the app.
 // `problems()` tells the console's and uncaught errors and the addresses asked for outside the
 // page, which are answered with a stand-in page. `rebuilt` makes the files of a new build to copy
 // over the served one, as the bundle makes them, and `servedAs` finds a file of the sources among
@@ -44,7 +44,10 @@ const sourceOf = (script) => (typeof script === 'function' ? `(${script})();` : 
 const named = (name, value) => Object.defineProperty(value, 'name', { value: name });
 
 // Chromium, driven through its DevTools protocol, which emulates a phone exactly.
-async function chromium(device, { profile, initScripts, pageCache, isOurs, error, outside }) {
+async function chromium(
+  device,
+  { profile, initScripts, pageCache, waitsForLoad, isOurs, error, outside },
+) {
   const options = {
     executablePath: which('chromium'),
     args: ['--disable-gpu', '--disable-quic'],
@@ -73,7 +76,7 @@ async function chromium(device, { profile, initScripts, pageCache, isOurs, error
 
   async function open(address) {
     const page = await context.newPage();
-    await page.goto(address);
+    await page.goto(address, { waitUntil: waitsForLoad ? 'load' : 'commit' });
     const session = await context.newCDPSession(page);
     const touch = (type) => (x, y, id) =>
       session.send('Input.dispatchTouchEvent', { type, touchPoints: [{ x, y, id }] });
@@ -107,7 +110,10 @@ async function chromium(device, { profile, initScripts, pageCache, isOurs, error
 //
 // The browser's own services ask for addresses of their own, so the page's requests are caught in
 // the page. A page that it opens is answered by the proxy, and seen by its address.
-async function firefox(device, { folder, profile, initScripts, isOurs, error, outside }) {
+async function firefox(
+  device,
+  { folder, profile, initScripts, waitsForLoad, isOurs, error, outside },
+) {
   const started = [];
   try {
     const proxy = await standInProxy(folder, () => {});
@@ -152,7 +158,8 @@ async function firefox(device, { folder, profile, initScripts, isOurs, error, ou
       for (const script of initScripts) await page.evaluateOnNewDocument(sourceOf(script));
       const { width, height, scale } = device;
       await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true });
-      await page.goto(address);
+      if (waitsForLoad) await page.goto(address);
+      else await page.evaluate((address) => void (location.href = address), address);
       const fingers = new Map();
       const at = () => page.evaluate(() => location.href).catch(() => undefined);
       async function leave(go) {
@@ -299,7 +306,10 @@ async function freePort() {
 // software GL stands in for a graphics card, its web process now and then stopped on a check of
 // its own in the GPU resource cache as the page drew or read the canvas, in one long test or
 // another of about every other run.
-async function webkit(device, { folder, initScripts, pageCache, changePage, error, outside }) {
+async function webkit(
+  device,
+  { folder, initScripts, pageCache, waitsForLoad, changePage, error, outside },
+) {
   if (!Number.isInteger(device.scale)) throw new Error('WebKitGTK scales by whole numbers only');
   const started = [];
   const end = () => closeAll(started);
@@ -344,6 +354,7 @@ async function webkit(device, { folder, initScripts, pageCache, changePage, erro
       capabilities: {
         alwaysMatch: {
           acceptInsecureCerts: true,
+          pageLoadStrategy: waitsForLoad ? 'normal' : 'none',
           'webkitgtk:browserOptions': {
             binary: miniBrowser(),
             args: [
@@ -466,7 +477,14 @@ export async function setUp(
   t,
   engine,
   device,
-  { initScripts = [], delay, host, pageCache = false, keepsProfile = false } = {},
+  {
+    initScripts = [],
+    delay,
+    host,
+    waitsForLoad = true,
+    pageCache = false,
+    keepsProfile = false,
+  } = {},
 ) {
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'brivano-'));
   const folder = path.join(site, 'app');
@@ -511,6 +529,7 @@ export async function setUp(
       profile,
       initScripts,
       pageCache,
+      waitsForLoad,
       changePage: (change) => pageChanges.unshift(change),
       isOurs: (url) => url.startsWith(ours),
       error: (message) => errors.push(message),
@@ -537,6 +556,8 @@ export async function setUp(
   async function open() {
     const tab = await browser.open(address);
     tabs.push(tab);
+    const isShown = () => tab.evaluate(() => location.href).catch(() => undefined);
+    await until('the page', async () => (await isShown()) === address);
     const shown = await tab.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]);
     if (`${shown}` !== `${[device.width, device.height, device.scale]}`) {
       throw new Error(`${engine.name} shows ${shown}, not the device's width, height and scale`);

@@ -3,9 +3,6 @@
 // As engine::Texture::State.
 const [loading, ready, failed] = [0, 1, 2];
 
-const retryMilliseconds = 2000;
-const sleep = (milliseconds) => new Promise((wake) => setTimeout(wake, milliseconds));
-
 const unreadable = new Set(); // each is named once
 
 function sayUnreadable(file, reason) {
@@ -14,44 +11,16 @@ function sayUnreadable(file, reason) {
   console.error(`Brivano could not read assets/${file}: ${reason}`);
 }
 
-// How many files wait for the network to come back. While any does, the parent is told.
-let waiting = 0;
-
-function wait(change) {
-  waiting += change;
-  showProblem('offline', waiting > 0); // see index.html
-}
-
-// Read whole, so that the browser does not wait for someone to take the body. `asked` is the
-// response to a request already made for it.
-async function fetchOnce(address, { signal, asked = fetch(address, { signal }) } = {}) {
-  const response = await asked;
-  return new Response(await response.blob(), response);
-}
-
-// A browser rejects with a TypeError where the host could not be reached or stopped answering.
-// Such a file is asked for again until it comes, as the host will have it once the network is
-// back. A file that the host does not have is answered like any other, with its status.
-export async function fetchWhole(address, { signal, asked } = {}) {
-  for (let isWaiting = false; ; asked = undefined) {
-    try {
-      const response = await fetchOnce(address, { signal, asked });
-      if (isWaiting) wait(-1);
-      return response;
-    } catch (thrown) {
-      const isUnreachable = thrown instanceof TypeError && !signal?.aborted;
-      if (isWaiting !== isUnreachable) wait(isUnreachable ? +1 : -1);
-      isWaiting = isUnreachable;
-      if (!isUnreachable) throw thrown;
-      await sleep(retryMilliseconds);
-    }
-  }
+// The response to a file that has come whole, or else why not. See judge.js.
+function wholeOf({ verdict, response }) {
+  if (verdict === 'whole') return response;
+  throw new Error(verdict === 'missing' ? `${response.status} ${response.statusText}` : verdict);
 }
 
 export class Files {
   #entries = new Map();
   #lastId = 0;
-  #expected = new Map(); // file: a promise of its response, already read
+  #expected = new Map(); // file: a promise of the host's answer, judged
 
   // `decode` turns a response into a value. A value with a close() is closed when it is freed.
   constructor(decode) {
@@ -66,10 +35,11 @@ export class Files {
   }
 
   // Starts to fetch a file that is to be loaded soon. Only the latest few wait to be taken up. One
-  // that fails is fetched again when it is loaded, which waits for the network if need be.
+  // that does not settle at once is fetched again when it is loaded, which waits if need be.
   expect(file) {
     if (this.#expected.size >= 4) this.#expected.delete(this.#expected.keys().next().value);
-    this.#expected.set(file, fetchOnce(`assets/${file}`).catch(() => undefined));
+    const address = `assets/${file}`;
+    this.#expected.set(file, judge(address, fetch(address))); // see index.html
   }
 
   free(id) {
@@ -97,9 +67,11 @@ export class Files {
     this.#expected.delete(file);
     const { signal } = entry.abort;
     try {
-      const response = (await expected) ?? (await fetchWhole(`assets/${file}`, { signal }));
-      if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
-      entry.value = await this.decode(response);
+      const early = await expected;
+      const isSettled = ['whole', 'missing'].includes(early?.verdict);
+      // Waited for as index.html has it.
+      const judged = isSettled ? early : await fetchWhole(`assets/${file}`, { signal });
+      entry.value = await this.decode(wholeOf(judged));
       entry.state = ready;
     } catch (thrown) {
       entry.state = failed;

@@ -1,6 +1,5 @@
 // Starts the WebAssembly module and drives it: here is a touch, this much time has passed.
 import { createCanvas } from './canvas.js';
-import { fetchWhole } from './files.js';
 import { createPopups } from './popups.js';
 import { createSound } from './sound.js';
 
@@ -21,9 +20,9 @@ const popups = createPopups(element.parentElement, readString);
 
 // Reads the module and starts the game, which it answers.
 async function start() {
-  // Asked for by index.html as the page arrived.
-  const response = await fetchWhole('brivano.wasm', { asked: moduleResponse });
-  if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+  // Asked for by index.html as the page arrived, and waited for there.
+  const { verdict, response } = await moduleAnswer;
+  if (verdict !== 'whole') throw new Error(`the host's answer was judged ${verdict}`);
   const { instance } = await WebAssembly.instantiate(await response.arrayBuffer(), {
     page: { ...canvas.imports, ...sound.imports, ...popups.imports },
     wasi_snapshot_preview1: {
