@@ -1,5 +1,6 @@
 // How the bundle names and versions a build, on a small build of its own: a page, a module, three
-// scripts that lead one to the next, a worker, a manifest and an asset.
+// scripts that lead one to the next, the judge of the host's answers, a worker, a manifest and an
+// asset.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { sealed, unhashed } from '../../../src/hosts/web/bundle.mjs';
@@ -10,6 +11,7 @@ const page = `<!doctype html>
     <link rel="modulepreload" href="main.js" />
     <link rel="modulepreload" href="canvas.js" />
     <link rel="modulepreload" href="files.js" />
+    <script src="judge.js"></script>
     <script>const moduleResponse = fetch('brivano.wasm');</script>
     <script type="module" src="main.js"></script>
   </head>
@@ -21,6 +23,7 @@ const sources = {
   'canvas.js': "import { fetchWhole } from './files.js';\nexport const draw = () => 1;\n",
   'files.js': 'export const fetchWhole = (address) => fetch(address);\n',
   'brivano.wasm': '\0asm\x01\0\0\0',
+  'judge.js': 'const judge = (address, answer) => answer;\n',
   'service-worker.js': "addEventListener('fetch', () => {});\n",
   'manifest.json': '{ "name": "Brivano" }\n',
   'assets/CREDITS.txt': 'Letters: Andika\n',
@@ -77,6 +80,7 @@ describe('a sealed build', () => {
       'an asset': { 'assets/CREDITS.txt': 'Letters: Andika\nSounds: our own\n' },
       'the manifest': { 'manifest.json': '{ "name": "Brivano", "display": "standalone" }\n' },
       'the page': { 'index.html': page.replace('<html>', '<html lang="es">') },
+      'the judge': { 'judge.js': 'const judge = async (address, answer) => answer;\n' },
     };
     for (const [what, change] of Object.entries({ ...changes, ...more })) {
       assert.notEqual(versionOf(build(change)), version, what);
