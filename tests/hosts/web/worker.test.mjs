@@ -247,7 +247,8 @@ describe('the worker', () => {
     assert.ok(page.includes(meta));
     const olderMeta = `<meta name="brivano-build" content="${older}" />`;
     const rewritten = (rewrite) => page.replace(meta, rewrite);
-    const { isOwn } = workerOf(a, { host: hostOf(a), stores: new Stores() }).context;
+    const { ownOf } = workerOf(a, { host: hostOf(a), stores: new Stores() }).context;
+    const isOwn = async (address, response) => (await ownOf(address, response)) !== undefined;
     const top = (tags) => page.replace('<head>', `<head>${tags}`);
     for (const [rewrite, text, isOurs = true] of [
       ['as the bundle writes it', page],

@@ -20,9 +20,6 @@ const refusalsToGiveUp = isWebKit ? 1 : fetchesAtOnce;
 // host has moved on to a newer build, is told from the one in use. No page asks for this address.
 const incomplete = new URL('brivano-store-incomplete', registration.scope).href;
 
-const hex = (bytes) =>
-  Array.from(new Uint8Array(bytes), (byte) => byte.toString(16).padStart(2, '0')).join('');
-
 // The version that a page names in its meta element, read as a browser reads the markup, so that a
 // host may order, quote, space and case it as it likes, and add tags and comments. What lies in a
 // comment, a script or a style is not markup, and a copy of an older meta there does not count.
@@ -40,26 +37,17 @@ function versionOf(page) {
   return undefined;
 }
 
-// Whether a file that the host answered is this build's own. A host may add a line of its own to
-// the page, so the page is known by the version written in it; every other file by its content.
-async function isOwn(address, response) {
-  if (!response.ok) return false;
-  if (pages.includes(address)) return versionOf(await response.text()) === build.version;
-  const digest = await crypto.subtle.digest('SHA-256', await response.arrayBuffer());
-  return hex(digest) === build.hashes[address];
+// The file, read in full, if the host answered it whole and it is this build's own; otherwise
+// nothing. The judge is the one that the page goes by. A host may add a line of its own to the
+// page, so the page is known by the version written in it; every other file by its content.
+async function ownOf(address, answer) {
+  const { verdict, response } = await judge(address, answer, build.hashes[address]);
+  if (verdict !== 'whole') return undefined;
+  const isOwnPage = async () => versionOf(await response.clone().text()) === build.version;
+  return !pages.includes(address) || (await isOwnPage()) ? response : undefined;
 }
 
-// The file, read in full, if it is this build's own; otherwise nothing.
-async function fetchOwn(address) {
-  try {
-    const response = await fetch(new Request(address, { cache: 'no-cache' }));
-    const body = await response.arrayBuffer();
-    const copy = () => new Response(body, response);
-    return (await isOwn(address, copy())) ? copy() : undefined;
-  } catch {
-    return undefined; // the host could not be reached, or broke off
-  }
-}
+const fetchOwn = (address) => ownOf(address, fetch(new Request(address, { cache: 'no-cache' })));
 
 // What the build still lacks, the page first, then the start (the module and the scripts, named
 // after their content), then the assets.
