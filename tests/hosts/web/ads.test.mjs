@@ -9,13 +9,15 @@ import { engines, phone, setUp } from './rig.mjs';
 // Runs in the page, to know each picture that is decoded and not yet closed, by its file.
 function watchPictures() {
   const fileOf = new WeakMap(); // a response or a body read whole: the file it was fetched as
-  const readWhole = Response.prototype.blob;
-  Response.prototype.blob = async function () {
-    const body = await readWhole.call(this);
-    const file = this.url ? decodeURIComponent(new URL(this.url).pathname) : fileOf.get(this);
-    if (file) fileOf.set(body, file);
-    return body;
-  };
+  for (const method of ['arrayBuffer', 'blob']) {
+    const read = Response.prototype[method];
+    Response.prototype[method] = async function () {
+      const body = await read.call(this);
+      const file = this.url ? decodeURIComponent(new URL(this.url).pathname) : fileOf.get(this);
+      if (file) fileOf.set(body, file);
+      return body;
+    };
+  }
   window.Response = class extends Response {
     constructor(body, init) {
       super(body, init);
