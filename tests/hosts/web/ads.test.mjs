@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { childAt, until } from '../../support/child.mjs';
-import { engines, phone, setUp } from './rig.mjs';
+import { engines, phone, screenOf, setUp } from './rig.mjs';
 
 // Runs in the page, to know each picture that is decoded and not yet closed, by its file.
 function watchPictures() {
@@ -67,20 +67,7 @@ function screenOn(tab, [width, height], [shapeWidth, shapeHeight] = [width, heig
     (width - 320 * scale) / 2 + x * scale,
     (height - 480 * scale) / 2 + y * scale,
   ];
-  const device = {
-    origin: [160 - visible[0] / 2, 240 - visible[1] / 2],
-    press: (x, y, id = 0) => tab.press(...onPage(x, y), id),
-    move: (x, y, id = 0) => tab.move(...onPage(x, y), id),
-    release: (x, y, id = 0) => tab.release(...onPage(x, y), id),
-    colourAt: (x, y) =>
-      tab.evaluate(
-        ([x, y]) => {
-          const canvas = document.querySelector('canvas').getContext('2d');
-          return [...canvas.getImageData(x * devicePixelRatio, y * devicePixelRatio, 1, 1).data];
-        },
-        onPage(x, y),
-      ),
-  };
+  const device = screenOf(tab, [160 - visible[0] / 2, 240 - visible[1] / 2], onPage);
   return { device, child: childAt(device) };
 }
 

@@ -472,6 +472,23 @@ export function rebuilt(changes) {
   return sealed(files);
 }
 
+// A tab worked in the app's content units, which `onPage` puts on the page, the visible area's
+// top-left corner at `origin`.
+export const screenOf = (tab, origin, onPage) => ({
+  origin,
+  press: (x, y, id = 0) => tab.press(...onPage(x, y), id),
+  move: (x, y, id = 0) => tab.move(...onPage(x, y), id),
+  release: (x, y, id = 0) => tab.release(...onPage(x, y), id),
+  colourAt: (x, y) =>
+    tab.evaluate(
+      ([x, y]) => {
+        const canvas = document.querySelector('canvas').getContext('2d');
+        return [...canvas.getImageData(x * devicePixelRatio, y * devicePixelRatio, 1, 1).data];
+      },
+      onPage(x, y),
+    ),
+});
+
 // A copy of the bundle is served from a subfolder, and every other address is somewhere else.
 export async function setUp(
   t,
@@ -562,20 +579,7 @@ export async function setUp(
     if (`${shown}` !== `${[device.width, device.height, device.scale]}`) {
       throw new Error(`${engine.name} shows ${shown}, not the device's width, height and scale`);
     }
-    const screen = {
-      origin,
-      press: (x, y, id = 0) => tab.press(...onPage(x, y), id),
-      move: (x, y, id = 0) => tab.move(...onPage(x, y), id),
-      release: (x, y, id = 0) => tab.release(...onPage(x, y), id),
-      colourAt: (x, y) =>
-        tab.evaluate(
-          ([x, y]) => {
-            const canvas = document.querySelector('canvas').getContext('2d');
-            return [...canvas.getImageData(x * devicePixelRatio, y * devicePixelRatio, 1, 1).data];
-          },
-          onPage(x, y),
-        ),
-    };
+    const screen = screenOf(tab, origin, onPage);
     const shoot = (name) => {
       fs.mkdirSync('build/screenshots', { recursive: true });
       return tab.screenshot(`build/screenshots/${engine.name}-${name}.png`);
