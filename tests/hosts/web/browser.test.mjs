@@ -487,7 +487,8 @@ describe('the web app', () => {
         let pages = 0;
         server.on('request', ({ url }) => url.endsWith('/app/') && ++pages);
         const { tab } = await open();
-        await until('the message', () => showsDamage(tab));
+        // What is asked of the page as it starts again comes to nothing.
+        await until('the message', () => showsDamage(tab).catch(() => false));
         await sleep(2 * 2000);
         assert.equal(pages, 2);
       });
