@@ -16,7 +16,11 @@ Image::Image(Pictures& pictures, const std::string& file)
     : picture_{pictures.loadWithoutAlternates(file)} {}
 
 void Image::paint(const Painter& painter) {
-  if (auto shown = texture()) mask.fill(painter, bounds(), std::move(shown));
+  if (auto shown = texture()) {
+    mask.fill(painter, bounds(), std::move(shown));
+  } else if (painter.reaches(bounds())) {
+    picture_.noteShown();
+  }
 }
 
 DisplayObject* Image::touchedAt(Point point) {

@@ -37,9 +37,12 @@ Painter Painter::clippedTo(const Rect& area) const {
   return inner;
 }
 
+bool Painter::reaches(const Rect& area) const {
+  return !toPixels_.apply(area).overlap(clip_).isEmpty();
+}
+
 void Painter::fill(const Rect& area, Paint paint) const {
-  const Rect pixels = toPixels_.apply(area);
-  if (!pixels.overlap(clip_).isEmpty()) frame_.push_back({std::move(paint), pixels, clip_, alpha_});
+  if (reaches(area)) frame_.push_back({std::move(paint), toPixels_.apply(area), clip_, alpha_});
 }
 
 void Painter::write(const Rect& centredIn, Text text) const {

@@ -35,6 +35,7 @@ class Painter {
   Painter within(const Transform& transform, double alpha) const;
   Painter clippedTo(const Rect& area) const;
 
+  bool reaches(const Rect& area) const;  // whether any of it would be on the screen
   void fill(const Rect& area, Paint paint) const;
   void write(const Rect& centredIn, Text text) const;
 

@@ -20,6 +20,12 @@ void Picture::expect() {
   if (!texture_) pictures_->canvas_.expect(pictures_->fileOf(file_, alternate_));
 }
 
+void Picture::noteShown() {
+  if (state() == Texture::State::Loading && pictures_->isEssential(file_)) {
+    pictures_->awaited_.insert(pictures_->fileOf(file_, alternate_));
+  }
+}
+
 Texture::State Picture::state() {
   if (!texture_) return Texture::State::Loading;
   fallBackIfFailed();  // a host that loads in the background finds out late
@@ -75,11 +81,14 @@ std::shared_ptr<const Texture> Pictures::share(const std::string& file, std::siz
   return texture;
 }
 
+bool Pictures::isEssential(const std::string& file) const {
+  return !allowedMissing_.contains(file) &&
+         std::any_of(essential_.begin(), essential_.end(),
+                     [&file](std::string_view part) { return file.starts_with(part); });
+}
+
 void Pictures::noteUnreadable(const std::string& file) {
-  const bool isEssential =
-      std::any_of(essential_.begin(), essential_.end(),
-                  [&file](std::string_view part) { return file.starts_with(part); });
-  if (isEssential && !allowedMissing_.contains(file) && missingEssential_.empty()) {
+  if (isEssential(file) && missingEssential_.empty()) {
     missingEssential_ = file;
   }
 }

@@ -27,6 +27,8 @@ class Picture {
 
   void load();    // for one made to load later; it does nothing the second time
   void expect();  // for one made to load later, on a host that may take long to fetch it
+  // Tells the pictures that the frame would show it now, which it cannot while it loads.
+  void noteShown();
 
   // Loading also while one made to load later waits to be asked.
   Texture::State state();
@@ -61,11 +63,18 @@ class Pictures {
   // its files. Empty while there is none. A host stops the app when there is one.
   const std::string& missingEssential() const { return missingEssential_; }
 
+  // The files that the last frame would have shown, that the app cannot be used without, and that
+  // are still loading. While there is one, what the screen shows is not what it should: a host
+  // that may wait long for files covers the app, and holds its time.
+  const std::set<std::string>& awaited() const { return awaited_; }
+  void beginFrame() { awaited_.clear(); }
+
  private:
   friend class Picture;
 
   std::string fileOf(const std::string& file, std::size_t alternate) const;
   std::shared_ptr<const Texture> share(const std::string& file, std::size_t alternate);
+  bool isEssential(const std::string& file) const;
   void noteUnreadable(const std::string& file);
 
   Canvas& canvas_;
@@ -75,6 +84,7 @@ class Pictures {
   std::map<std::string, std::weak_ptr<const Texture>> inUse_;
   std::set<std::string> allowedMissing_;
   std::string missingEssential_;
+  std::set<std::string> awaited_;
 };
 
 }  // namespace engine

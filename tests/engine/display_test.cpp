@@ -157,5 +157,38 @@ TEST(Pictures, NameTheFirstEssentialOneThatCannotBeReadInAnyOfItsFiles) {
   }
 }
 
+// A host that waits long for files covers the app only while the screen lacks one it cannot do
+// without.
+TEST(Pictures, TellWhichEssentialOnesTheFrameWouldShowButLacks) {
+  constexpr auto essential = std::to_array<std::string_view>({"ui/"});
+  const struct {
+    const char* file;
+    Point centre;
+    double alpha;
+    std::set<std::string> withheld, missing, awaited;
+  } cases[] = {
+      {"ui/a.png", {160, 240}, 1, {"ui/a@2x.png"}, {}, {"ui/a@2x.png"}},
+      {"ui/a.png", {160, 240}, 0.1, {"ui/a.png"}, {"ui/a@2x.png"}, {"ui/a.png"}},
+      {"ui/a.png", {160, 240}, 1, {}, {}, {}},                             // it has come
+      {"ui/a.png", {160, 240}, 1, {}, {"ui/a@2x.png", "ui/a.png"}, {}},  // it never will
+      {"ui/a.png", {160, 240}, 0, {"ui/a@2x.png"}, {}, {}},             // not shown yet
+      {"ui/a.png", {400, 240}, 1, {"ui/a@2x.png"}, {}, {}},             // beside the screen
+      {"words/b.png", {160, 240}, 1, {"words/b@2x.png"}, {}, {}},       // it can do without
+  };
+  for (const auto& row : cases) {
+    engine::DisplayConfig display = brivano::config::display;
+    display.essential = essential;
+    Rig rig{{.window = {640, 960}, .display = display}};
+    rig.host.isMissing = [&](const std::string& file) { return row.missing.contains(file); };
+    rig.host.withheld = row.withheld;
+    addImage(rig, rig.engine.stage, row.file, row.centre).alpha = row.alpha;
+    rig.look();
+    EXPECT_EQ(rig.engine.pictures.awaited(), row.awaited) << row.file << " at " << row.alpha;
+    rig.host.withheld.clear();
+    rig.look();
+    EXPECT_THAT(rig.engine.pictures.awaited(), IsEmpty());
+  }
+}
+
 }  // namespace
 }  // namespace support
