@@ -169,11 +169,11 @@ TEST(Pictures, TellWhichEssentialOnesTheFrameWouldShowButLacks) {
   } cases[] = {
       {"ui/a.png", {160, 240}, 1, {"ui/a@2x.png"}, {}, {"ui/a@2x.png"}},
       {"ui/a.png", {160, 240}, 0.1, {"ui/a.png"}, {"ui/a@2x.png"}, {"ui/a.png"}},
-      {"ui/a.png", {160, 240}, 1, {}, {}, {}},                             // it has come
+      {"ui/a.png", {160, 240}, 1, {}, {}, {}},                           // it has come
       {"ui/a.png", {160, 240}, 1, {}, {"ui/a@2x.png", "ui/a.png"}, {}},  // it never will
-      {"ui/a.png", {160, 240}, 0, {"ui/a@2x.png"}, {}, {}},             // not shown yet
-      {"ui/a.png", {400, 240}, 1, {"ui/a@2x.png"}, {}, {}},             // beside the screen
-      {"words/b.png", {160, 240}, 1, {"words/b@2x.png"}, {}, {}},       // it can do without
+      {"ui/a.png", {160, 240}, 0, {"ui/a@2x.png"}, {}, {}},              // not shown yet
+      {"ui/a.png", {400, 240}, 1, {"ui/a@2x.png"}, {}, {}},              // beside the screen
+      {"words/b.png", {160, 240}, 1, {"words/b@2x.png"}, {}, {}},        // it can do without
   };
   for (const auto& row : cases) {
     engine::DisplayConfig display = brivano::config::display;
