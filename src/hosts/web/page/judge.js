@@ -3,39 +3,61 @@
 // the host, or the network before it, is in trouble. A classic script with no imports, so that the
 // bundle can write it into the page and into the worker.
 //
-// judge(address, answer, hash) reads the answer (a promise of the response) whole and resolves to
-// { verdict, response }, where the verdict is one of these and the response, read again, is there
-// for a file that came whole:
+// judge(address, answer, { hash, heard }) reads the answer (a promise of the response) whole and
+// resolves to { verdict, response }, where the verdict is one of these and the response, read
+// again, is there for a file that came whole:
 //   whole        the file came, and is the build's own as far as can be told
 //   missing      the host says that it does not have it: the copy is damaged
 //   foreign      it came whole, and is not the build's own: the copy is damaged, or of two builds
 //   stranger     a page in place of a file that is not one, as from a network that wants a login
-//   trouble      any other answer, such as the host failing: asking again later may do
+//   trouble      any other answer, such as the host failing, or a script served as a type that
+//                browsers refuse to run: asking again later may do
 //   unreachable  no answer came, or it broke off: the network is gone, or the host
 // `hash` is what the SHA-256 of the content begins with, in hexadecimal; by default the one that a
 // file of the start carries in its name. Where the browser has no hashing (a page not served over
-// HTTPS), a file that comes is taken as whole.
+// HTTPS), a file that comes is taken as whole. `heard` is called as each part of the answer comes.
 
 // As the bundle names the files of the start: name.<the first 12 hexadecimal digits>.extension.
 const hashInName = (address) => address.match(/\.([0-9a-f]{12})\.\w+$/)?.[1];
 
-const isPageAddress = (address) => /(\/|\.html)$/.test(new URL(address, location).pathname);
+const pathOf = (address) => new URL(address, location).pathname;
+const isPageAddress = (address) => /(\/|\.html)$/.test(pathOf(address));
+// A browser runs a module only if it comes as JavaScript.
+const isScriptAddress = (address) => /\.m?js$/.test(pathOf(address));
+const javaScriptType = /^\s*(text|application)\/(x-)?(javascript|ecmascript)\s*(;|$)/i;
 
-async function judge(address, answer, hash = hashInName(address)) {
+// The answer's body, with `heard` told of each part as it comes.
+function bodyOf(response, heard) {
+  if (!heard || !response.body) return response.arrayBuffer();
+  const telling = new TransformStream({
+    transform(part, onward) {
+      heard();
+      onward.enqueue(part);
+    },
+  });
+  return new Response(response.body.pipeThrough(telling)).arrayBuffer();
+}
+
+async function judge(address, answer, { hash = hashInName(address), heard } = {}) {
   let response;
   let content;
   try {
     response = await answer;
-    content = await response.arrayBuffer();
+    heard?.();
+    content = await bodyOf(response, heard);
   } catch (reason) {
     return { verdict: 'unreachable', reason };
   }
   if (response.status === 404 || response.status === 410) return { verdict: 'missing', response };
   if (!response.ok) return { verdict: 'trouble', response };
+  const type = response.headers.get('content-type') ?? '';
   // A page of the app's own in place of a file is how some hosts say that they do not have it.
-  if (/html/.test(response.headers.get('content-type')) && !isPageAddress(address)) {
+  if (/html/.test(type) && !isPageAddress(address)) {
     const text = new TextDecoder().decode(content);
     return { verdict: /brivano-build/.test(text) ? 'missing' : 'stranger', response };
+  }
+  if (isScriptAddress(address) && !javaScriptType.test(type)) {
+    return { verdict: 'trouble', response };
   }
   if (hash && globalThis.crypto?.subtle) {
     const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', content));
