@@ -14,6 +14,8 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 const page = 'index.html';
 const worker = 'service-worker.js';
 const judge = 'judge.js';
+// Classic scripts that the page must hold before any file of its start has come.
+const writtenIn = [judge, 'keeper.js'];
 const sha256 = (content) => createHash('sha256').update(content).digest('hex');
 const read = (folder, file) => fs.readFileSync(path.join(folder, file));
 const hashLength = 12; // hexadecimal digits, enough that two versions of a file never share a name
@@ -97,16 +99,20 @@ function named(files) {
 export const unhashed = (file) =>
   file.replace(new RegExp(`\\.[0-9a-f]{${hashLength}}(?=\\.\\w+$)`), '');
 
-// The rule by which the page and the worker judge what the host answered is written into each: the
-// page could not tell what became of the request for it, nor can the worker import one.
+// The rule by which the page and the worker judge what the host answered is written into each,
+// and so is the keeper of what the page shows into the page: the page could not tell what became
+// of the request for them, nor can the worker import one.
 function withJudge(sources) {
   const files = new Map(sources);
   const rule = `${files.get(judge)}`;
-  files.delete(judge);
-  const tag = `<script src="${judge}"></script>`;
-  const text = `${files.get(page)}`;
-  if (!text.includes(tag)) throw new Error(`${page} does not name ${judge}`);
-  files.set(page, Buffer.from(text.replace(tag, () => `<script>\n${rule}    </script>`)));
+  let text = `${files.get(page)}`;
+  for (const script of writtenIn) {
+    const tag = `<script src="${script}"></script>`;
+    if (!text.includes(tag)) throw new Error(`${page} does not name ${script}`);
+    text = text.replace(tag, () => `<script>\n${files.get(script)}    </script>`);
+    files.delete(script);
+  }
+  files.set(page, Buffer.from(text));
   return { files, rule };
 }
 

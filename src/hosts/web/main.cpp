@@ -1,7 +1,8 @@
 // The host for phones and tablets: the engine's interfaces, passed straight on to the page.
-#include "app/main.h"
+#include <string>
 
 #include "app/config.h"
+#include "app/main.h"
 #include "hosts/web/page.h"
 
 namespace web {
@@ -94,6 +95,7 @@ struct Game {
   WebHost host;
   engine::Engine engine;
   brivano::App app{engine};
+  std::string awaited;  // handed to the page, and kept until it asks again
 };
 
 #define FOR_PAGE(name) __attribute__((export_name(#name))) name
@@ -113,12 +115,27 @@ void FOR_PAGE(resize)(Game& game, double width, double height) {
   game.engine.resize({width, height});
 }
 
-// Answers null, or once the app cannot go on, the picture that it needs and could not read.
-const char* FOR_PAGE(step)(Game& game, double seconds) {
-  game.engine.advance(fromSeconds(seconds));
+// Both answer null, or once the app cannot go on, the picture that it needs and could not read.
+// While the page covers the app, its time stands still, as when the page is hidden: nothing moves,
+// sounds or fires. It is still drawn, to know when it can be shown again.
+const char* FOR_PAGE(drawStill)(Game& game) {
   game.engine.draw();
   const auto& missing = game.engine.pictures.missingEssential();
   return missing.empty() ? nullptr : missing.c_str();
+}
+
+const char* FOR_PAGE(step)(Game& game, double seconds) {
+  game.engine.advance(fromSeconds(seconds));
+  return drawStill(game);
+}
+
+// The files that the last frame showed, that the app cannot do without and that are still on
+// their way, one a line; null while there are none. The page covers the app while the host keeps
+// one of them waiting.
+const char* FOR_PAGE(awaited)(Game& game) {
+  game.awaited.clear();
+  for (const auto& file : game.engine.pictures.awaited()) game.awaited += file + '\n';
+  return game.awaited.empty() ? nullptr : game.awaited.c_str();
 }
 
 }  // namespace web

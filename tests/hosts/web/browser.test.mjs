@@ -12,6 +12,7 @@ import { until } from '../../support/child.mjs';
 import { engines, phone, rebuilt, servedAs, setUp, tablet, unhashed } from './rig.mjs';
 
 const bundle = 'build/web';
+const worker = 'service-worker.js';
 
 // Runs in the page, to tell where the topmost image is, whether the sound's output has started and
 // how many sounds were really played.
@@ -100,6 +101,30 @@ function cutOff(server, isCut, { halfWay = false } = {}) {
     };
     return answer();
   });
+}
+
+// A host whose link sends so many bytes a second, shared evenly among the answers under way, once
+// `isSlow(file)` has held. Answers the function that ends it.
+function throttle(server, bytesPerSecond, isSlow) {
+  const sending = [];
+  const ticking = setInterval(() => {
+    const share = Math.ceil(bytesPerSecond / 100 / Math.max(sending.length, 1));
+    for (const answer of [...sending]) {
+      if (answer.response.destroyed) sending.splice(sending.indexOf(answer), 1);
+      if (answer.response.destroyed) continue;
+      answer.write(answer.content.subarray(0, share));
+      answer.content = answer.content.subarray(share);
+      if (answer.content.length === 0) (sending.splice(sending.indexOf(answer), 1), answer.end());
+    }
+  }, 10);
+  interpose(server, (file, response, answer) => {
+    if (!isSlow(file)) return answer();
+    const [write, end] = [response.write.bind(response), response.end.bind(response)];
+    response.end = (content = '') =>
+      void sending.push({ response, write, end, content: Buffer.from(content) });
+    return answer();
+  });
+  return () => clearInterval(ticking);
 }
 
 // Longer than the app waits before it asks again, so that it must ask more than once.
@@ -513,6 +538,138 @@ describe('the web app', () => {
         await child.spellWord();
         await child.tap('forward');
         await child.waitFor('note');
+      });
+
+      // The page covers the app only while its screen cannot be shown, and holds its time.
+      const isWordPicture = (file) => /^assets\/imagenes\/[^/]+\.jpg$/.test(file);
+      const showsWords = (tab) =>
+        tab.evaluate(() => getComputedStyle(document.documentElement, '::after').content);
+
+      test(named('a lesson whose picture waits on a lost network is still played'), async (t) => {
+        const { open, server } = await setUp(t, engine, phone, { initScripts: [withoutWorker] });
+        let isOnline = true;
+        cutOff(server, (file) => !isOnline || isWordPicture(file));
+        const { tab, child } = await open();
+        await child.tap('nursery');
+        await child.waitFor('note');
+        isOnline = false;
+        const told = new Set();
+        const watching = setInterval(async () => told.add(await showsWords(tab)), 100);
+        t.after(() => clearInterval(watching));
+        await child.spellWord();
+        clearInterval(watching);
+        told.add(await showsWords(tab));
+        assert.deepEqual([...told], ['none']);
+      });
+
+      test(named('a lesson that waits for the network is still, and is heard after'), async (t) => {
+        const { open, server } = await setUp(t, engine, phone, {
+          initScripts: [spy, withoutWorker],
+        });
+        let isOnline = true;
+        cutOff(server, () => !isOnline);
+        const { tab, device: screen, child } = await open();
+        await child.waitFor('nursery');
+        await screen.press(260, 300); // wakes the sound
+        await screen.release(260, 300);
+        await until('the sound', () => tab.evaluate(() => window.output?.state === 'running'));
+        await sleep(1000); // for the menu's files
+        isOnline = false;
+        await child.tap('nursery');
+        await until('the parent to be told', () => showsOffline(tab));
+        const heardBefore = await tab.evaluate(() => window.soundsPlayed);
+        await sleep(whileOffline);
+        assert.equal(await tab.evaluate(() => window.soundsPlayed), heardBefore, 'heard unseen');
+        isOnline = true;
+        await until('the message to go', async () => !(await showsOffline(tab)));
+        await child.spellWord();
+        await sleep(2000); // for the word to be said
+        const heard = (await tab.evaluate(() => window.soundsPlayed)) - heardBefore;
+        assert.ok(heard >= 8, `only ${heard} sounds: three letters make eight`);
+      });
+
+      test(named('a host that answers slowly is not taken for one that does not'), async (t) => {
+        // Once the app has started to store itself, the host sends 30 kB a second in all, so the
+        // worker's downloads take most of what it sends while the child opens a lesson.
+        const { open, server } = await setUp(t, engine, phone);
+        let isSlow = false;
+        t.after(throttle(server, 30e3, (file) => (isSlow ||= file === worker)));
+        const { tab, child } = await open();
+        await child.waitFor('nursery');
+        await until('the worker to store the app', () => isSlow);
+        await sleep(3000);
+        const told = new Set();
+        const watching = setInterval(async () => told.add(await showsWords(tab)), 200);
+        t.after(() => clearInterval(watching));
+        const tappedAt = Date.now();
+        await child.tap('nursery');
+        await child.waitFor('note');
+        clearInterval(watching);
+        t.diagnostic(`the lesson's tiles landed ${(Date.now() - tappedAt) / 1000} s after the tap`);
+        assert.ok(![...told].some((words) => words.includes('espera respuesta')), [...told]);
+      });
+
+      test(named('a damaged copy starts no storing'), async (t) => {
+        const { open, folder, server, sent } = await launch(t, phone);
+        for (const file of menuBackground) fs.rmSync(path.join(folder, file));
+        const asked = [];
+        server.on('request', ({ url }) => asked.push(url));
+        for (let visit = 1; visit <= 2; ++visit) {
+          const before = sent();
+          const { tab } = await open();
+          await until('the message', () => showsDamage(tab));
+          await sleep(3000);
+          t.diagnostic(`visit ${visit}: ${Math.round((sent() - before) / 1000)} kB`);
+          assert.ok(sent() - before < 1e6, `visit ${visit} downloaded ${sent() - before} bytes`);
+          await tab.close();
+        }
+        assert.ok(!asked.some((url) => url.endsWith(worker)), 'the worker was asked for');
+      });
+
+      test(named('a folder asked for without its last slash is gone to with it'), async (t) => {
+        const { open, server } = await setUp(t, engine, phone, { initScripts: [withoutWorker] });
+        const { tab, child } = await open();
+        await child.waitFor('nursery');
+        const [answerOf] = server.listeners('request');
+        server.removeAllListeners('request');
+        const asked = [];
+        server.on('request', (request, response) => {
+          asked.push(request.url);
+          // As some hosts serve a folder: its page, at the address without the slash.
+          if (request.url === '/app') request.url = '/app/';
+          answerOf(request, response);
+        });
+        const address = await tab.evaluate(() => location.href);
+        const before = await tab.evaluate(() => history.length);
+        await tab.go(address.replace(/\/$/, ''));
+        await until('the address with its slash', async () =>
+          (await tab.evaluate(() => location.href).catch(() => '')) === address,
+        );
+        await child.waitFor('nursery');
+        assert.equal(await tab.evaluate(() => history.length), before + 1, 'in place of the other');
+        assert.deepEqual(asked.filter((url) => !url.startsWith('/app/')), ['/app']);
+      });
+
+      test(named('scripts served as plain text are told as the host’s fault'), async (t) => {
+        const { open, server } = await setUp(t, engine, phone, {
+          initScripts: [withoutWorker],
+          waitsForLoad: false,
+        });
+        let isWell = false;
+        interpose(server, (file, response, answer) => {
+          if (isWell || !file.endsWith('.js')) return answer();
+          const writeHead = response.writeHead.bind(response);
+          response.writeHead = (status, headers) =>
+            writeHead(status, { ...headers, 'content-type': 'text/plain' });
+          return answer();
+        });
+        const { tab, child } = await open();
+        await until('the parent to be told', () => shows('Seguirá en cuanto se arregle.')(tab));
+        await sleep(whileOffline);
+        assert.equal(await showsDamage(tab), false);
+        isWell = true;
+        await until('the menu', () => child.sees('nursery').catch(() => false));
+        assert.equal(await showsNothing(tab), true);
       });
 
       test(named('a copy without word pictures plays a lesson to its end'), async (t) => {

@@ -1,6 +1,6 @@
 // How the bundle names and versions a build, on a small build of its own: a page, a module, three
-// scripts that lead one to the next, the judge of the host's answers, a worker, a manifest and an
-// asset.
+// scripts that lead one to the next, the judge of the host's answers and the keeper of what the
+// page shows, a worker, a manifest and an asset.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { sealed, unhashed } from '../../../src/hosts/web/bundle.mjs';
@@ -12,7 +12,7 @@ const page = `<!doctype html>
     <link rel="modulepreload" href="canvas.js" />
     <link rel="modulepreload" href="files.js" />
     <script src="judge.js"></script>
-    <script>const moduleResponse = fetch('brivano.wasm');</script>
+    <script src="keeper.js"></script>
     <script type="module" src="main.js"></script>
   </head>
 </html>
@@ -24,6 +24,7 @@ const sources = {
   'files.js': 'export const fetchWhole = (address) => fetch(address);\n',
   'brivano.wasm': '\0asm\x01\0\0\0',
   'judge.js': 'const judge = (address, answer) => answer;\n',
+  'keeper.js': "const keeper = { module: fetch('brivano.wasm') };\n",
   'service-worker.js': "addEventListener('fetch', () => {});\n",
   'manifest.json': '{ "name": "Brivano" }\n',
   'assets/CREDITS.txt': 'Letters: Andika\n',
@@ -81,6 +82,7 @@ describe('a sealed build', () => {
       'the manifest': { 'manifest.json': '{ "name": "Brivano", "display": "standalone" }\n' },
       'the page': { 'index.html': page.replace('<html>', '<html lang="es">') },
       'the judge': { 'judge.js': 'const judge = async (address, answer) => answer;\n' },
+      'the keeper': { 'keeper.js': "const keeper = { module: fetch('./brivano.wasm') };\n" },
     };
     for (const [what, change] of Object.entries({ ...changes, ...more })) {
       assert.notEqual(versionOf(build(change)), version, what);

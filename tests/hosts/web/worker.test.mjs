@@ -69,8 +69,9 @@ function hostOf(files) {
     const address = request.url.slice(scope.length) || './';
     host.asked.push(address);
     const content = host.files.get(address === './' ? 'index.html' : address);
+    const headers = address.endsWith('.js') ? { 'content-type': 'text/javascript' } : {};
     return host.answer(address, () =>
-      content === undefined ? new Response('', { status: 404 }) : new Response(content),
+      content === undefined ? new Response('', { status: 404 }) : new Response(content, { headers }),
     );
   };
   return host;
@@ -81,12 +82,19 @@ function workerOf(files, { host, stores, userAgent = chromium }) {
   const handlers = {};
   const context = vm.createContext({
     registration: { scope },
+    location: new URL('service-worker.js', scope),
     navigator: { userAgent },
     caches: stores,
     clients: { claim: async () => {} },
     crypto,
     URL,
     Response,
+    TransformStream,
+    setTimeout,
+    BroadcastChannel: class {
+      addEventListener() {}
+      postMessage() {}
+    },
     Request: class extends Request {
       constructor(address, init) {
         super(new URL(address, scope), init);
@@ -194,6 +202,16 @@ describe('the worker', () => {
     assert.equal(await workerOf(b, { host, stores }).install(), false);
     assert.deepEqual(host.asked, ['./']);
     assert.deepEqual(await stores.keys(), [], 'no store is left with nothing in it');
+  });
+
+  // As a host that serves the page of a build over files of others.
+  test('gives up on a host whose every file but the page is not the build’s own', async () => {
+    const stores = new Stores();
+    const host = hostOf(a);
+    for (const [file, content] of a) if (file !== 'index.html') host.files.set(file, `${content}!`);
+    assert.equal(await workerOf(a, { host, stores }).install(), false);
+    const all = storedOf(a).length;
+    assert.ok(host.asked.length <= all / 2 + 3, `asked for ${host.asked.length} of ${all}`);
   });
 
   // A build that takes over must find the store in use whole until then, and one that will never

@@ -28,6 +28,7 @@ export function createCanvas(element, readString) {
 
   return {
     allLoaded: () => images.allSettled(),
+    filesAsked: () => images.asked,
 
     // Answers whether the size changed, which wipes the canvas.
     fitToScreen() {

@@ -38,8 +38,7 @@ export class Files {
   // that does not settle at once is fetched again when it is loaded, which waits if need be.
   expect(file) {
     if (this.#expected.size >= 4) this.#expected.delete(this.#expected.keys().next().value);
-    const address = `assets/${file}`;
-    this.#expected.set(file, judge(address, fetch(address))); // see index.html
+    this.#expected.set(file, keeper.askOnce(`assets/${file}`)); // see keeper.js
   }
 
   free(id) {
@@ -58,19 +57,20 @@ export class Files {
     return this.#entries.get(id).value;
   }
 
+  get asked() {
+    return this.#lastId;
+  }
+
   allSettled() {
     return Promise.all([...this.#entries.values()].map((entry) => entry.settled));
   }
 
   async #fetch(file, entry) {
-    const expected = this.#expected.get(file);
+    const early = this.#expected.get(file);
     this.#expected.delete(file);
     const { signal } = entry.abort;
     try {
-      const early = await expected;
-      const isSettled = ['whole', 'missing'].includes(early?.verdict);
-      // Waited for as index.html has it.
-      const judged = isSettled ? early : await fetchWhole(`assets/${file}`, { signal });
+      const judged = await keeper.ask(`assets/${file}`, { signal, early });
       entry.value = await this.decode(wholeOf(judged));
       entry.state = ready;
     } catch (thrown) {

@@ -20,8 +20,8 @@ const popups = createPopups(element.parentElement, readString);
 
 // Reads the module and starts the game, which it answers.
 async function start() {
-  // Asked for by index.html as the page arrived, and waited for there.
-  const { verdict, response } = await moduleAnswer;
+  // Asked for as the page arrived, and waited for, by the keeper.
+  const { verdict, response } = await keeper.module;
   if (verdict !== 'whole') throw new Error(`the host's answer was judged ${verdict}`);
   const { instance } = await WebAssembly.instantiate(await response.arrayBuffer(), {
     page: { ...canvas.imports, ...sound.imports, ...popups.imports },
@@ -35,12 +35,6 @@ async function start() {
   app._initialize();
   canvas.fitToScreen();
   return app.start(element.width, element.height, Math.floor(Date.now() / 1000));
-}
-
-// The console says what is wrong, and the parent is told to copy the app again.
-function giveUp(problem) {
-  console.error(`Brivano cannot go on: ${problem}`);
-  showProblem('damaged'); // see index.html
 }
 
 // A finger that leaves the canvas stays ours. The browser holds some pointers only loosely (those
@@ -75,54 +69,52 @@ function play(game) {
       passive: false,
     });
   }
+  // A hidden page gets no frames, and so stands still. So does a covered one, where the app is
+  // only drawn, to tell what it still lacks.
+  const holdSound = () => sound.follow(document.hidden || keeper.isCovered);
   addEventListener('blur', () => app.loseFocus(game));
-  document.addEventListener('visibilitychange', () => {
-    app.loseFocus(game);
-    sound.follow(document.hidden);
-  });
+  document.addEventListener('visibilitychange', () => (app.loseFocus(game), holdSound()));
+  keeper.onCover(() => (app.loseFocus(game), holdSound()));
 
-  // A hidden page gets no frames, and so stands still.
   let lastFrame;
   requestAnimationFrame(function step(now) {
     if (canvas.fitToScreen()) app.resize(game, element.width, element.height);
-    const missing = app.step(game, (now - (lastFrame ?? now)) / 1000);
+    const seconds = (now - (lastFrame ?? now)) / 1000;
     lastFrame = now;
-    if (missing) return giveUp(`it needs assets/${readString(missing)}`);
+    const missing = keeper.isCovered ? app.drawStill(game) : app.step(game, seconds);
+    if (missing) return keeper.damaged(`it needs assets/${readString(missing)}`);
+    const awaited = app.awaited(game);
+    const files = awaited ? readString(awaited).trim().split('\n') : [];
+    keeper.awaits(files.map((file) => `assets/${file}`));
     requestAnimationFrame(step);
   });
+  keeper.playing();
 }
 
-// The browser may keep a page that was left, its scripts as they were, and show it again on the
-// way back. By then a newer build may have taken over from the worker that served it and deleted
-// its files, and the page would be served the newer build's. So once that worker is gone, or is no
-// longer the page's, the page starts afresh under the build now stored. A page that came from the
-// host follows the first worker to take it over.
-function startAfreshWhenReplaced() {
-  const workers = navigator.serviceWorker;
-  if (!workers) return;
-  let own = null;
-  const follow = () => {
-    if (own !== null && (workers.controller !== own || own.state === 'redundant')) {
-      return location.reload();
-    }
-    own = workers.controller;
-    own?.addEventListener('statechange', follow);
-  };
-  workers.addEventListener('controllerchange', follow);
-  follow();
+const nextFrame = () => new Promise(requestAnimationFrame);
+
+// Once every file of the first screen has come, or is known not to: a picture that is missing is
+// followed by a smaller one on the next frame.
+async function firstScreenSettled() {
+  for (let asked; asked !== canvas.filesAsked(); ) {
+    asked = canvas.filesAsked();
+    await canvas.allLoaded();
+    await nextFrame();
+    await nextFrame();
+  }
 }
 
 // Only a whole copy of this file gets to its last line, which calls this. From here on, this file
-// and all that it imports tell of damage themselves.
+// and all that it imports tell the keeper of damage themselves.
 async function run() {
-  takeOver(); // see index.html
-  startAfreshWhenReplaced();
-  const game = await start().catch((thrown) => giveUp(`brivano.wasm: ${thrown}`));
+  keeper.takeOver();
+  const game = await start().catch((thrown) => keeper.damaged(`brivano.wasm: ${thrown}`));
   if (game === undefined) return;
   play(game);
-  // The worker stores the whole app for use without a network, but the menu comes first.
-  await canvas.allLoaded();
-  navigator.serviceWorker?.register('service-worker.js').catch(() => {});
+  // The worker stores the whole app for use without a network, but the menu comes first, and a
+  // copy that is damaged is not stored.
+  await firstScreenSettled();
+  if (!keeper.isDamaged) navigator.serviceWorker?.register('service-worker.js').catch(() => {});
 }
 
 run();

@@ -9,13 +9,16 @@
 const prefix = `brivano ${registration.scope} `;
 const store = prefix + build.version;
 const pages = ['./', 'index.html'];
-// As many as a browser opens to one host at a time over HTTP/1.1.
-const fetchesAtOnce = 6;
+// Browsers open six connections at a time to one host over HTTP/1.1. The worker leaves two of them
+// to the page, whose requests are for what the child waits for.
+const fetchesAtOnce = 4;
 // WebKit forgets what an install that failed had stored, though a worker after it may still be
 // shown it, and would then take over with a store that lacks it. There an attempt keeps nothing
 // and, as nothing it fetched would be kept, ends at the first file refused.
 const isWebKit = /AppleWebKit/.test(navigator.userAgent) && !/Chrome\//.test(navigator.userAgent);
-const refusalsToGiveUp = isWebKit ? 1 : fetchesAtOnce;
+// Elsewhere a few files refused end an attempt: one that the host keeps wrong does not keep the
+// rest from being stored, while a host that serves another build is not downloaded whole.
+const refusalsToGiveUp = isWebKit ? 1 : 6;
 // Held by a store until it is complete, so that a store that may never be completed, as when the
 // host has moved on to a newer build, is told from the one in use. No page asks for this address.
 const incomplete = new URL('brivano-store-incomplete', registration.scope).href;
@@ -41,13 +44,35 @@ function versionOf(page) {
 // nothing. The judge is the one that the page goes by. A host may add a line of its own to the
 // page, so the page is known by the version written in it; every other file by its content.
 async function ownOf(address, answer) {
-  const { verdict, response } = await judge(address, answer, build.hashes[address]);
+  const { verdict, response } = await judge(address, answer, { hash: build.hashes[address], heard });
   if (verdict !== 'whole') return undefined;
   const isOwnPage = async () => versionOf(await response.clone().text()) === build.version;
   return !pages.includes(address) || (await isOwnPage()) ? response : undefined;
 }
 
 const fetchOwn = (address) => ownOf(address, fetch(new Request(address, { cache: 'no-cache' })));
+
+// The page and the worker share a channel. The page is told that the host sends something, so
+// that it does not take the host for silent while the worker's downloads hold its connections;
+// and while the page asks for files, the worker starts no download of its own, for at most so
+// long, in case the page went without saying.
+const channel = new BroadcastChannel(`brivano ${registration.scope}`);
+const longestPause = 5000;
+let pageAskedAt;
+channel.addEventListener('message', ({ data }) => {
+  if (data?.isAsking !== undefined) pageAskedAt = data.isAsking ? Date.now() : undefined;
+});
+let lastTold = 0;
+function heard() {
+  if (Date.now() - lastTold < 500) return;
+  lastTold = Date.now();
+  channel.postMessage({ heard: true });
+}
+async function afterThePage() {
+  while (pageAskedAt !== undefined && Date.now() - pageAskedAt < longestPause) {
+    await new Promise((wake) => setTimeout(wake, 100));
+  }
+}
 
 // What the build still lacks, the page first, then the start (the module and the scripts, named
 // after their content), then the assets.
@@ -83,6 +108,8 @@ async function install() {
   let refused = 0;
   async function storeEach(addresses) {
     while (addresses.length > 0 && refused < refusalsToGiveUp) {
+      await afterThePage();
+      if (addresses.length === 0) break;
       const address = addresses.shift();
       const response = await fetchOwn(address);
       if (response) await cache.put(address, response);

@@ -22,8 +22,10 @@ export function createSound(readString) {
       output.resume().catch(() => {});
     },
 
-    follow(isHidden) {
-      (isHidden ? output?.suspend() : output?.resume())?.catch(() => {});
+    // Held while the page is hidden or covers the app. What is played as it is let go is queued.
+    follow(isHeld) {
+      if (output && !isHeld) wokenAt = performance.now();
+      (isHeld ? output?.suspend() : output?.resume())?.catch(() => {});
     },
 
     imports: {

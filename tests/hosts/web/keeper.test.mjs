@@ -1,0 +1,250 @@
+// What the page tells the parent, and when it covers the app, as the host answers one way or
+// another: the keeper and the judge as the page runs them, on a clock and a host of the test's own.
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import fs from 'node:fs';
+import { describe, test } from 'node:test';
+import vm from 'node:vm';
+
+const read = (file) => fs.readFileSync(new URL(`../../../src/hosts/web/page/${file}`, import.meta.url));
+const scripts = `${read('judge.js')}\n${read('keeper.js')}\nkeeper`;
+const scope = 'https://host.example/app/';
+const hashed = (name, content) => {
+  const hash = createHash('sha256').update(content).digest('hex').slice(0, 12);
+  return name.replace(/\.\w+$/, (extension) => `.${hash}${extension}`);
+};
+const start = ['main', 'canvas', 'files'].map((name) => {
+  const content = `export const ${name} = 1;\n`;
+  return { address: hashed(`${name}.js`, content), content };
+});
+const module = { address: 'brivano.wasm', content: '\0asm' };
+
+// Answers that a host gives: each a function of the request's signal, to a promise of a response.
+const js = { 'content-type': 'text/javascript' };
+const whole = ({ content }) => () => Promise.resolve(new Response(content, { headers: js }));
+const missing = () => Promise.resolve(new Response('', { status: 404 }));
+const trouble = () => Promise.resolve(new Response('', { status: 503 }));
+const stranger = () =>
+  Promise.resolve(new Response('<form>Room</form>', { headers: { 'content-type': 'text/html' } }));
+const unreachable = () => Promise.reject(new TypeError('Failed to fetch'));
+const held = (signal) =>
+  new Promise((_, reject) => signal?.addEventListener('abort', () => reject(signal.reason)));
+
+// A page with its own clock, host and session: `tick(ms)` moves time on, running what falls due.
+function pageOf({ session = new Map(), answers = {} } = {}) {
+  const page = { now: 0, timers: [], reloads: 0, asked: [], errors: [], posted: [], covers: [] };
+  page.answers = { [module.address]: whole(module), ...answers };
+  for (const script of start) page.answers[script.address] ??= whole(script);
+  const classes = new Set();
+  const listeners = {};
+  const later = (repeat) => (run, milliseconds) => {
+    page.timers.push({ at: page.now + milliseconds, run, repeat: repeat && milliseconds });
+  };
+  const context = vm.createContext({
+    ...{ Response, TextDecoder, TransformStream, URL, AbortController, crypto, Promise },
+    location: { href: scope, toString: () => scope, reload: () => ++page.reloads },
+    performance: { now: () => page.now },
+    setTimeout: later(false),
+    setInterval: later(true),
+    console: { error: (message) => page.errors.push(message) },
+    sessionStorage: {
+      getItem: (key) => session.get(key) ?? null,
+      setItem: (key, value) => session.set(key, value),
+      removeItem: (key) => session.delete(key),
+    },
+    navigator: {},
+    // The worker's side of the channel.
+    BroadcastChannel: class {
+      addEventListener(type, listener) {
+        page.heardFromWorker = () => listener({ data: { heard: true } });
+      }
+      postMessage(message) {
+        page.posted.push(message.isAsking);
+      }
+    },
+    document: {
+      documentElement: {
+        classList: { toggle: (name, isOn) => (isOn ? classes.add(name) : classes.delete(name)) },
+      },
+      querySelectorAll: () => start.map(({ address }) => ({ href: scope + address })),
+    },
+    addEventListener: (type, listener) => (listeners[type] = listener),
+    removeEventListener: (type) => delete listeners[type],
+    fetch(address, { signal } = {}) {
+      const file = `${address}`.replace(scope, '');
+      page.asked.push(file);
+      return (page.answers[file] ?? missing)(signal);
+    },
+  });
+  page.keeper = vm.runInContext(scripts, context);
+  page.keeper.onCover((isCovered) => page.covers.push(isCovered));
+  // What the parent is told now: 'damaged', what the page waits for, or nothing.
+  page.shown = () =>
+    classes.has('damaged')
+      ? 'damaged'
+      : classes.has('waiting')
+        ? [...classes].find((name) => name !== 'waiting')
+        : undefined;
+  // Hashing goes on outside the page's clock.
+  page.settle = () => new Promise((resolve) => setTimeout(resolve, 5));
+  page.tick = async (milliseconds) => {
+    const end = page.now + milliseconds;
+    for (;;) {
+      await page.settle();
+      const due = page.timers.filter(({ at }) => at <= end).sort((a, b) => a.at - b.at)[0];
+      if (!due) break;
+      page.now = due.at;
+      page.timers.splice(page.timers.indexOf(due), 1);
+      if (due.repeat) page.timers.push({ ...due, at: due.at + due.repeat });
+      due.run();
+    }
+    page.now = end;
+    await page.settle();
+  };
+  page.failStart = () => listeners.error?.();
+  // The module and the scripts have come, and the app plays.
+  page.play = async () => {
+    await page.tick(0);
+    page.keeper.takeOver();
+    page.keeper.playing();
+    await page.tick(0);
+  };
+  return page;
+}
+
+describe('the keeper of what the page shows', () => {
+  test('tells the most telling of what the app waits for, while any request waits for it', async () => {
+    const page = pageOf();
+    await page.play();
+    const files = ['assets/a.png', 'assets/b.png', 'assets/c.png'];
+    page.keeper.awaits(files);
+    Object.assign(page.answers, {
+      'assets/a.png': unreachable,
+      'assets/b.png': unreachable,
+      'assets/c.png': stranger,
+    });
+    for (const file of files) page.keeper.ask(file);
+    await page.tick(100);
+    assert.equal(page.shown(), 'stranger');
+    page.answers['assets/c.png'] = whole({ content: 'c' });
+    await page.tick(2000);
+    assert.equal(page.shown(), 'unreachable');
+    page.answers['assets/a.png'] = whole({ content: 'a' });
+    await page.tick(2000);
+    assert.equal(page.shown(), 'unreachable', 'one more still waits');
+    page.answers['assets/b.png'] = whole({ content: 'b' });
+    await page.tick(2000);
+    assert.equal(page.shown(), undefined);
+    assert.deepEqual(page.covers, [true, false]);
+  });
+
+  test('covers the app only for a file that its screen shows now and lacks', async () => {
+    const page = pageOf({ answers: { 'assets/picture.jpg': unreachable } });
+    await page.play();
+    page.keeper.ask('assets/picture.jpg');
+    await page.tick(5000);
+    assert.deepEqual([page.shown(), page.keeper.isCovered], [undefined, false]);
+    page.keeper.awaits(['assets/picture.jpg']);
+    assert.deepEqual([page.shown(), page.keeper.isCovered], ['unreachable', true]);
+    page.keeper.awaits([]);
+    assert.deepEqual([page.shown(), page.covers], [undefined, [true, false]]);
+  });
+
+  test('before the app has started, whatever waits is told', async () => {
+    const page = pageOf({ answers: { [module.address]: trouble } });
+    await page.tick(100);
+    assert.equal(page.shown(), 'trouble');
+    page.answers[module.address] = whole(module);
+    await page.tick(2000);
+    assert.equal(page.shown(), undefined);
+    assert.equal((await page.keeper.module).verdict, 'whole');
+  });
+
+  test('tells that the host does not answer only once it has sent nothing for 10 s', async () => {
+    const cases = [
+      // [what, the module's answer, heard every so many ms from elsewhere, told after 12 s]
+      ['the module held', held, undefined, 'unanswered'],
+      ['the module held while the worker hears', held, 2000, undefined],
+      ['the module trickling in', 'trickle', undefined, undefined],
+    ];
+    for (const [what, answer, heardEvery, told] of cases) {
+      const page = pageOf();
+      if (answer === 'trickle') {
+        page.answers[module.address] = () => {
+          let parts = 0;
+          const body = new ReadableStream({
+            pull: (stream) =>
+              new Promise((resolve) =>
+                page.timers.push({
+                  at: page.now + 3000,
+                  run: () => (++parts < 10 ? stream.enqueue(new Uint8Array(1)) : stream.close(), resolve()),
+                }),
+              ),
+          });
+          return Promise.resolve(new Response(body));
+        };
+      } else {
+        page.answers[module.address] = answer;
+      }
+      page.keeper.module.catch(() => {});
+      if (heardEvery) {
+        for (let at = heardEvery; at < 12000; at += heardEvery) {
+          page.timers.push({ at, run: () => page.heardFromWorker() });
+        }
+      }
+      await page.tick(9000);
+      assert.equal(page.shown(), undefined, `${what}, at 9 s`);
+      await page.tick(3000);
+      assert.equal(page.shown(), told, `${what}, at 12 s`);
+    }
+  });
+
+  test('asks once for a file that is missing, however early it was asked for', async () => {
+    const page = pageOf();
+    await page.play();
+    const early = page.keeper.askOnce('assets/gone.wav');
+    const { verdict } = await page.keeper.ask('assets/gone.wav', { early });
+    assert.deepEqual([verdict, page.asked.filter((file) => file === 'assets/gone.wav')], [
+      'missing',
+      ['assets/gone.wav'],
+    ]);
+    assert.deepEqual(page.posted, [true, false, true, false], 'the worker waits while it asks');
+  });
+
+  // A start that fails on whole files, as when the connection broke as the page arrived, is made
+  // again once in a tab; again only if the host kept it waiting, or once it has started well.
+  test('makes a start that failed on whole files again, but not for ever', async () => {
+    const session = new Map();
+    const restarts = async ({ waits = false, startsWell = false } = {}) => {
+      const page = pageOf({ session });
+      if (waits) page.answers[start[1].address] = unreachable;
+      page.failStart();
+      await page.tick(100);
+      if (waits) {
+        assert.equal(page.shown(), 'unreachable');
+        page.answers[start[1].address] = whole(start[1]);
+        await page.tick(2000);
+      }
+      if (startsWell) await page.play();
+      return page.reloads === 1 ? 'restarts' : page.shown();
+    };
+    assert.equal(await restarts(), 'restarts');
+    assert.equal(await restarts(), 'damaged');
+    assert.equal(await restarts({ waits: true }), 'restarts', 'once the host kept it waiting');
+    const page = pageOf({ session });
+    await page.play();
+    assert.equal(await restarts(), 'restarts', 'once a start has gone well');
+  });
+
+  test('tells of a damaged start once its scripts are asked for again', async () => {
+    for (const [what, answer] of [
+      ['missing', missing],
+      ['another build’s', whole({ content: 'export const main = 2;\n' })],
+    ]) {
+      const page = pageOf({ answers: { [start[0].address]: answer } });
+      page.failStart();
+      await page.tick(100);
+      assert.deepEqual([page.shown(), page.reloads, page.keeper.isCovered], ['damaged', 0, true], what);
+    }
+  });
+});
