@@ -431,7 +431,10 @@ for (const { install, damage, named, play } of [
     const launched = await launch(t, {}, copy);
     await play(launched);
     assert.deepEqual(await launched.end('SIGTERM'), [0, null]);
-    const lines = launched.said().split(/(?<=\n)/).filter((line) => line !== '');
+    const lines = launched
+      .said()
+      .split(/(?<=\n)/)
+      .filter((line) => line !== '');
     assert.deepEqual(lines.sort(), named(assets, lines).sort());
     assert.equal(new Set(lines).size, lines.length, 'each file is named once');
   });

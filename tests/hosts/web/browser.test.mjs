@@ -237,12 +237,15 @@ describe('the web app', () => {
           const { tab, child, onPage } = await open();
           await child.waitFor('nursery');
           await sleep(200); // for the menu's fade
-          await tab.evaluate(([clientX, clientY]) => {
-            for (const type of ['pointerdown', 'pointerup']) {
-              const init = { pointerId: 77, clientX, clientY, bubbles: true, isPrimary: true };
-              document.querySelector('canvas').dispatchEvent(new PointerEvent(type, init));
-            }
-          }, onPage(...child.spot('nursery')));
+          await tab.evaluate(
+            ([clientX, clientY]) => {
+              for (const type of ['pointerdown', 'pointerup']) {
+                const init = { pointerId: 77, clientX, clientY, bubbles: true, isPrimary: true };
+                document.querySelector('canvas').dispatchEvent(new PointerEvent(type, init));
+              }
+            },
+            onPage(...child.spot('nursery')),
+          );
           await child.waitFor('note');
           assert.deepEqual((await problems()).errors, []);
         },
@@ -474,49 +477,55 @@ describe('the web app', () => {
         ['holds its answers, then drops them', 'Brivano espera respuesta', () => {}],
         ['holds its scripts, then drops them', 'Brivano espera respuesta', () => {}, isScript],
       ]) {
-        test(named(`a first visit while the host ${trouble} goes on once it is well`), async (t) => {
-          const { open, server } = await setUp(t, engine, phone, {
-            initScripts: [withoutWorker],
-            waitsForLoad: false, // which a held answer would keep from coming
-          });
-          let isWell = false;
-          const held = new Set();
-          interpose(server, (file, response, answer) => {
-            if (isWell || !isAffected(file)) return answer();
-            held.add(response);
-            response.on('close', () => held.delete(response));
-            answerWrongly(response);
-          });
-          const { tab, child } = await open();
-          await until('the parent to be told', () => shows(words)(tab));
-          await sleep(whileOffline);
-          assert.deepEqual([await shows(words)(tab), await showsDamage(tab)], [true, false]);
-          isWell = true;
-          for (const response of held) response.socket.destroy();
-          const wellAt = Date.now();
-          await until('the menu', () => child.sees('nursery').catch(() => false));
-          t.diagnostic(`the menu came ${(Date.now() - wellAt) / 1000} s after the host was well`);
-          assert.equal(await showsNothing(tab), true);
-        });
+        test(
+          named(`a first visit while the host ${trouble} goes on once it is well`),
+          async (t) => {
+            const { open, server } = await setUp(t, engine, phone, {
+              initScripts: [withoutWorker],
+              waitsForLoad: false, // which a held answer would keep from coming
+            });
+            let isWell = false;
+            const held = new Set();
+            interpose(server, (file, response, answer) => {
+              if (isWell || !isAffected(file)) return answer();
+              held.add(response);
+              response.on('close', () => held.delete(response));
+              answerWrongly(response);
+            });
+            const { tab, child } = await open();
+            await until('the parent to be told', () => shows(words)(tab));
+            await sleep(whileOffline);
+            assert.deepEqual([await shows(words)(tab), await showsDamage(tab)], [true, false]);
+            isWell = true;
+            for (const response of held) response.socket.destroy();
+            const wellAt = Date.now();
+            await until('the menu', () => child.sees('nursery').catch(() => false));
+            t.diagnostic(`the menu came ${(Date.now() - wellAt) / 1000} s after the host was well`);
+            assert.equal(await showsNothing(tab), true);
+          },
+        );
       }
 
       // As a browser too old for the app would fail: the page is started again once, not forever.
-      test(named('a start that fails on whole files is tried once more, then given up'), async (t) => {
-        const { open, folder, server } = await setUp(t, engine, phone, {
-          initScripts: [withoutWorker],
-        });
-        const failing = rebuilt({ 'canvas.js': (text) => `${text}\nundefined();\n` });
-        for (const [file, content] of failing) {
-          if (!file.startsWith('assets/')) fs.writeFileSync(path.join(folder, file), content);
-        }
-        let pages = 0;
-        server.on('request', ({ url }) => url.endsWith('/app/') && ++pages);
-        const { tab } = await open();
-        // What is asked of the page as it starts again comes to nothing.
-        await until('the message', () => showsDamage(tab).catch(() => false));
-        await sleep(2 * 2000);
-        assert.equal(pages, 2);
-      });
+      test(
+        named('a start that fails on whole files is tried once more, then given up'),
+        async (t) => {
+          const { open, folder, server } = await setUp(t, engine, phone, {
+            initScripts: [withoutWorker],
+          });
+          const failing = rebuilt({ 'canvas.js': (text) => `${text}\nundefined();\n` });
+          for (const [file, content] of failing) {
+            if (!file.startsWith('assets/')) fs.writeFileSync(path.join(folder, file), content);
+          }
+          let pages = 0;
+          server.on('request', ({ url }) => url.endsWith('/app/') && ++pages);
+          const { tab } = await open();
+          // What is asked of the page as it starts again comes to nothing.
+          await until('the message', () => showsDamage(tab).catch(() => false));
+          await sleep(2 * 2000);
+          assert.equal(pages, 2);
+        },
+      );
 
       test(named('a lesson opened once the network has gone waits for it'), async (t) => {
         const { open, server } = await setUp(t, engine, phone, { initScripts: [withoutWorker] });
@@ -705,7 +714,12 @@ describe('the web app', () => {
         assert.notDeepEqual(twice, [], 'the word has a letter twice');
         const named = (await problems()).errors.filter((error) => error.includes('could not read'));
         assert.equal(new Set(named).size, named.length, `each once: ${named}`);
-        for (const file of twice) assert.ok(named.some((error) => error.includes(file)), file);
+        for (const file of twice) {
+          assert.ok(
+            named.some((error) => error.includes(file)),
+            file,
+          );
+        }
         assert.equal(await showsDamage(tab), false);
       });
 

@@ -207,7 +207,7 @@ describe('the web app, stored', () => {
 
           await tab.go(otherPage);
           let tookOver = false;
-          for (const deadline = Date.now() + 10_000; !tookOver && Date.now() < deadline; ) {
+          for (const deadline = Date.now() + 10_000; !tookOver && Date.now() < deadline;) {
             await sleep(100);
             tookOver = `${await storesNow()}` === newerStore;
           }

@@ -111,7 +111,11 @@ function workerOf(files, { host, stores, userAgent = chromium }) {
   };
   return {
     context,
-    install: () => run('install').then(() => true, () => false),
+    install: () =>
+      run('install').then(
+        () => true,
+        () => false,
+      ),
     activate: () => run('activate'),
   };
 }
@@ -176,7 +180,10 @@ describe('the worker', () => {
       host.answer = (address, respond) => respond();
       host.asked = [];
       assert.equal(await workerOf(a, { host, stores }).install(), true, cut);
-      assert.ok(host.asked.every((file) => !kept.includes(file)), `${cut}: ${host.asked}`);
+      assert.ok(
+        host.asked.every((file) => !kept.includes(file)),
+        `${cut}: ${host.asked}`,
+      );
       assert.deepEqual(stores.of(a), storedOf(a), cut);
     }
   });
