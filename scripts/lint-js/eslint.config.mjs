@@ -13,14 +13,14 @@ const page = 'src/hosts/web/page';
 // use it itself.
 const shared = {
   definedIn: {
-    // mainHasRun is read by the onload attribute of the page's module script.
-    [`${page}/index.html`]: ['fetchWhole', 'mainHasRun', 'moduleAnswer', 'showProblem', 'takeOver'],
     [`${page}/judge.js`]: ['judge'],
+    [`${page}/keeper.js`]: ['keeper'],
   },
   usedIn: {
-    [`${page}/index.html`]: ['judge'],
-    [`${page}/main.js`]: ['moduleAnswer', 'showProblem', 'takeOver'],
-    [`${page}/files.js`]: ['fetchWhole', 'judge'],
+    [`${page}/index.html`]: ['keeper'],
+    [`${page}/keeper.js`]: ['judge'],
+    [`${page}/main.js`]: ['keeper'],
+    [`${page}/files.js`]: ['keeper'],
     [`${page}/service-worker.js`]: ['build', 'judge'],
   },
 };
@@ -63,7 +63,12 @@ export default [
   },
   // Classic scripts, whose top-level names are seen by the scripts after them.
   {
-    files: [`${page}/judge.js`, `${page}/service-worker.js`, `${page}/index.html`],
+    files: [
+      `${page}/judge.js`,
+      `${page}/keeper.js`,
+      `${page}/service-worker.js`,
+      `${page}/index.html`,
+    ],
     languageOptions: { sourceType: 'script' },
   },
   {

@@ -651,12 +651,16 @@ describe('the web app', () => {
         const address = await tab.evaluate(() => location.href);
         const before = await tab.evaluate(() => history.length);
         await tab.go(address.replace(/\/$/, ''));
-        await until('the address with its slash', async () =>
-          (await tab.evaluate(() => location.href).catch(() => '')) === address,
+        await until(
+          'the address with its slash',
+          async () => (await tab.evaluate(() => location.href).catch(() => '')) === address,
         );
         await child.waitFor('nursery');
         assert.equal(await tab.evaluate(() => history.length), before + 1, 'in place of the other');
-        assert.deepEqual(asked.filter((url) => !url.startsWith('/app/')), ['/app']);
+        assert.deepEqual(
+          asked.filter((url) => !url.startsWith('/app/')),
+          ['/app'],
+        );
       });
 
       test(named('scripts served as plain text are told as the host’s fault'), async (t) => {

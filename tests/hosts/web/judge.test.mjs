@@ -36,8 +36,18 @@ const brokenOff = () =>
 test('each answer is judged by one rule', async () => {
   for (const [what, address, response, verdict, judge = judgeIn()] of [
     ['a start file whole', named, asScript(script), 'whole'],
-    ['a script by another name for its type', named, asScript(script, 'application/javascript'), 'whole'],
-    ['a script whose type has a charset', named, asScript(script, 'text/javascript; charset=utf-8'), 'whole'],
+    [
+      'a script by another name for its type',
+      named,
+      asScript(script, 'application/javascript'),
+      'whole',
+    ],
+    [
+      'a script whose type has a charset',
+      named,
+      asScript(script, 'text/javascript; charset=utf-8'),
+      'whole',
+    ],
     ['a module, of no type that matters', moduleNamed, answer(module), 'whole'],
     ['a start file of another build', named, asScript(`${script} `), 'foreign'],
     ['a start file cut short', named, asScript(script.slice(0, 9)), 'foreign'],

@@ -6,7 +6,8 @@ import fs from 'node:fs';
 import { describe, test } from 'node:test';
 import vm from 'node:vm';
 
-const read = (file) => fs.readFileSync(new URL(`../../../src/hosts/web/page/${file}`, import.meta.url));
+const read = (file) =>
+  fs.readFileSync(new URL(`../../../src/hosts/web/page/${file}`, import.meta.url));
 const scripts = `${read('judge.js')}\n${read('keeper.js')}\nkeeper`;
 const scope = 'https://host.example/app/';
 const hashed = (name, content) => {
@@ -21,7 +22,10 @@ const module = { address: 'brivano.wasm', content: '\0asm' };
 
 // Answers that a host gives: each a function of the request's signal, to a promise of a response.
 const js = { 'content-type': 'text/javascript' };
-const whole = ({ content }) => () => Promise.resolve(new Response(content, { headers: js }));
+const whole =
+  ({ content }) =>
+  () =>
+    Promise.resolve(new Response(content, { headers: js }));
 const missing = () => Promise.resolve(new Response('', { status: 404 }));
 const trouble = () => Promise.resolve(new Response('', { status: 503 }));
 const stranger = () =>
@@ -177,7 +181,10 @@ describe('the keeper of what the page shows', () => {
               new Promise((resolve) =>
                 page.timers.push({
                   at: page.now + 3000,
-                  run: () => (++parts < 10 ? stream.enqueue(new Uint8Array(1)) : stream.close(), resolve()),
+                  run: () => (
+                    ++parts < 10 ? stream.enqueue(new Uint8Array(1)) : stream.close(),
+                    resolve()
+                  ),
                 }),
               ),
           });
@@ -204,10 +211,10 @@ describe('the keeper of what the page shows', () => {
     await page.play();
     const early = page.keeper.askOnce('assets/gone.wav');
     const { verdict } = await page.keeper.ask('assets/gone.wav', { early });
-    assert.deepEqual([verdict, page.asked.filter((file) => file === 'assets/gone.wav')], [
-      'missing',
-      ['assets/gone.wav'],
-    ]);
+    assert.deepEqual(
+      [verdict, page.asked.filter((file) => file === 'assets/gone.wav')],
+      ['missing', ['assets/gone.wav']],
+    );
     assert.deepEqual(page.posted, [true, false, true, false], 'the worker waits while it asks');
   });
 
@@ -244,7 +251,11 @@ describe('the keeper of what the page shows', () => {
       const page = pageOf({ answers: { [start[0].address]: answer } });
       page.failStart();
       await page.tick(100);
-      assert.deepEqual([page.shown(), page.reloads, page.keeper.isCovered], ['damaged', 0, true], what);
+      assert.deepEqual(
+        [page.shown(), page.reloads, page.keeper.isCovered],
+        ['damaged', 0, true],
+        what,
+      );
     }
   });
 });

@@ -71,7 +71,9 @@ function hostOf(files) {
     const content = host.files.get(address === './' ? 'index.html' : address);
     const headers = address.endsWith('.js') ? { 'content-type': 'text/javascript' } : {};
     return host.answer(address, () =>
-      content === undefined ? new Response('', { status: 404 }) : new Response(content, { headers }),
+      content === undefined
+        ? new Response('', { status: 404 })
+        : new Response(content, { headers }),
     );
   };
   return host;

@@ -43,7 +43,9 @@ const keeper = (() => {
   const waitsForHost = () => state.phase !== 'playing' || state.awaited.size > 0;
   const counts = (address) => state.phase !== 'playing' || state.awaited.has(address);
   const isWaitingFor = (kind) =>
-    [...state.waiting.values()].some(({ address, waitsFor }) => waitsFor === kind && counts(address));
+    [...state.waiting.values()].some(
+      ({ address, waitsFor }) => waitsFor === kind && counts(address),
+    );
 
   function telling() {
     if (state.phase === 'damaged') return 'damaged';

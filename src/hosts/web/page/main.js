@@ -96,7 +96,7 @@ const nextFrame = () => new Promise(requestAnimationFrame);
 // Once every file of the first screen has come, or is known not to: a picture that is missing is
 // followed by a smaller one on the next frame.
 async function firstScreenSettled() {
-  for (let asked; asked !== canvas.filesAsked(); ) {
+  for (let asked; asked !== canvas.filesAsked();) {
     asked = canvas.filesAsked();
     await canvas.allLoaded();
     await nextFrame();

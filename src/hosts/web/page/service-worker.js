@@ -44,7 +44,10 @@ function versionOf(page) {
 // nothing. The judge is the one that the page goes by. A host may add a line of its own to the
 // page, so the page is known by the version written in it; every other file by its content.
 async function ownOf(address, answer) {
-  const { verdict, response } = await judge(address, answer, { hash: build.hashes[address], heard });
+  const { verdict, response } = await judge(address, answer, {
+    hash: build.hashes[address],
+    heard,
+  });
   if (verdict !== 'whole') return undefined;
   const isOwnPage = async () => versionOf(await response.clone().text()) === build.version;
   return !pages.includes(address) || (await isOwnPage()) ? response : undefined;
@@ -68,10 +71,9 @@ function heard() {
   lastTold = Date.now();
   channel.postMessage({ heard: true });
 }
+const isPageAsking = () => pageAskedAt !== undefined && Date.now() - pageAskedAt < longestPause;
 async function afterThePage() {
-  while (pageAskedAt !== undefined && Date.now() - pageAskedAt < longestPause) {
-    await new Promise((wake) => setTimeout(wake, 100));
-  }
+  while (isPageAsking()) await new Promise((wake) => setTimeout(wake, 100));
 }
 
 // What the build still lacks, the page first, then the start (the module and the scripts, named
