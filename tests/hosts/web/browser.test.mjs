@@ -607,15 +607,20 @@ describe('the web app', () => {
         await child.waitFor('nursery');
         await until('the worker to store the app', () => isSlow);
         await sleep(3000);
-        const told = new Set();
-        const watching = setInterval(async () => told.add(await showsWords(tab)), 200);
+        let unanswered = 0; // times seen, 5 a second
+        const watching = setInterval(
+          async () => (await showsWords(tab)).includes('espera respuesta') && ++unanswered,
+          200,
+        );
         t.after(() => clearInterval(watching));
         const tappedAt = Date.now();
         await child.tap('nursery');
         await child.waitFor('note');
-        clearInterval(watching);
         t.diagnostic(`the lesson's tiles landed ${(Date.now() - tappedAt) / 1000} s after the tap`);
-        assert.ok(![...told].some((words) => words.includes('espera respuesta')), [...told]);
+        // Its sounds, asked for after its pictures, are still on their way.
+        await sleep(tappedAt + 25000 - Date.now());
+        clearInterval(watching);
+        assert.equal(unanswered / 5, 0, 'seconds of "espera respuesta"');
       });
 
       test(named('a damaged copy starts no storing'), async (t) => {
