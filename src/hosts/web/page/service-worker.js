@@ -11,11 +11,6 @@ const store = prefix + build.version;
 const pages = ['./', 'index.html'];
 // As many as a browser opens to one host at a time over HTTP/1.1.
 const fetchesAtOnce = 6;
-// WebKit forgets what an install that failed had stored, though a worker after it may still be
-// shown it, and would then take over with a store that lacks it. There an attempt keeps nothing
-// and, as nothing it fetched would be kept, ends at the first file refused.
-const isWebKit = /AppleWebKit/.test(navigator.userAgent) && !/Chrome\//.test(navigator.userAgent);
-const refusalsToGiveUp = isWebKit ? 1 : fetchesAtOnce;
 // Held by a store until it is complete, so that a store that may never be completed, as when the
 // host has moved on to a newer build, is told from the one in use. No page asks for this address.
 const incomplete = new URL('brivano-store-incomplete', registration.scope).href;
@@ -82,7 +77,7 @@ async function install() {
   if (page.length + others.length > 0) await cache.put(incomplete, new Response(''));
   let refused = 0;
   async function storeEach(addresses) {
-    while (addresses.length > 0 && refused < refusalsToGiveUp) {
+    while (addresses.length > 0 && refused < fetchesAtOnce) {
       const address = addresses.shift();
       const response = await fetchOwn(address);
       if (response) await cache.put(address, response);
@@ -95,7 +90,7 @@ async function install() {
   }
   if (refused > 0) {
     const holdsOnlyItsMark = (await cache.keys()).length === 1;
-    if (isWebKit || holdsOnlyItsMark) await caches.delete(store);
+    if (holdsOnlyItsMark) await caches.delete(store);
     throw new Error(`the host did not serve build ${build.version} whole`);
   }
   await cache.delete(incomplete);
