@@ -7,7 +7,8 @@ desktop_packages=(g++ pkgconf libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev li
   libsndfile1-dev libwebkit2gtk-4.1-dev xdg-utils xfonts-base)
 test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils xtrace procps)
 web_packages=(emscripten)
-web_test_packages=(chromium webkit2gtk-driver firefox-esr xvfb pulseaudio openssl)
+web_test_packages=(chromium webkit2gtk-driver python3-gi gir1.2-webkit2-4.1 firefox-esr xvfb pulseaudio
+  openssl)
 lint_packages=(git clang-format clang-tidy shellcheck)
 
 is_installed() {

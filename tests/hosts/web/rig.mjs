@@ -7,8 +7,9 @@
 // as `serve` has it for `delay`, `host` changes the text of each page served, as some hosts add to
 // it, and `pageCache` has the engine keep the pages that are left, to show them again on the way
 // back. The host counts the bytes it has `sent()`, and `breakOffAfter(bytes)` loses every
-// connection once, as a weak network does. Where the profile is kept (Chromium and Firefox),
-// `restart()` quits the browser, Firefox as the system ends it, and starts it again on the profile.
+// connection once, as a weak network does, or with `{ again: true }` each time that many more
+// bytes have gone. Where the profile is kept, `restart()` quits the browser, Firefox as the system
+// ends it, and starts it again on the profile.
 // Its `open()` gives, once the page has loaded (or, without `waitsForLoad`, once it begins to
 // show), a tab that evaluates in the page, presses, moves and lifts fingers by id (in CSS pixels,
 // or in the app's content units through `device` and `child`), takes screenshots, and goes to
@@ -286,6 +287,10 @@ function collectErrors() {
   addEventListener('unhandledrejection', ({ reason }) => errors.push(`${reason}`));
 }
 
+// MiniBrowser keeps its stores in memory when it is run for automation, and there a store that an
+// install had filled before it failed was found emptied by the next visit. A device keeps them on
+// disk, and so does a browser of our own on the same WebKitGTK, which is run to keep a profile.
+const browserOnProfile = new URL('webkit-browser.py', import.meta.url).pathname;
 const miniBrowser = () =>
   `${execFileSync('dpkg-query', ['--listfiles', 'libwebkit2gtk-4.1-0'])}`.match(
     /^.*\/MiniBrowser$/m,
@@ -307,7 +312,7 @@ async function freePort() {
 // another of about every other run.
 async function webkit(
   device,
-  { folder, initScripts, pageCache, waitsForLoad, changePage, error, outside },
+  { folder, profile, initScripts, pageCache, waitsForLoad, changePage, error, outside },
 ) {
   if (!Number.isInteger(device.scale)) throw new Error('WebKitGTK scales by whole numbers only');
   const started = [];
@@ -355,9 +360,10 @@ async function webkit(
           acceptInsecureCerts: true,
           pageLoadStrategy: waitsForLoad ? 'normal' : 'none',
           'webkitgtk:browserOptions': {
-            binary: miniBrowser(),
+            binary: profile ? browserOnProfile : miniBrowser(),
             args: [
               '--automation',
+              ...(profile ? [`--profile=${profile}`] : []),
               '--full-screen',
               `--proxy=http://${at}`,
               '--ignore-host=127.0.0.1',
@@ -514,11 +520,11 @@ export async function setUp(
   const [errors, elsewhere, tabs] = [[], [], []];
 
   // What the host has sent, counted as it goes out, and a connection lost once it has sent so
-  // much: every answer under way breaks off, and the host cannot be reached for a moment, so that
-  // the browser's own tries again fail too.
+  // much, or each time that it has sent so much more: every answer under way breaks off, and the
+  // host cannot be reached for a moment, so that the browser's own tries again fail too.
   const connections = new Set();
   const outage = 1000; // milliseconds
-  let [sentSoFar, breakAt, lostUntil] = [0, Infinity, 0];
+  let [sentSoFar, breakAt, breakEvery, lostUntil] = [0, Infinity, Infinity, 0];
   server.on('connection', (socket) => {
     if (Date.now() < lostUntil) return socket.destroy();
     connections.add(socket);
@@ -527,7 +533,7 @@ export async function setUp(
       sentSoFar += Buffer.byteLength(data);
       const written = write.call(this, data, ...rest);
       if (sentSoFar >= breakAt) {
-        [breakAt, lostUntil] = [Infinity, Date.now() + outage];
+        [breakAt, lostUntil] = [sentSoFar + breakEvery, Date.now() + outage];
         for (const connection of connections) connection.destroy();
       }
       return written;
@@ -535,7 +541,9 @@ export async function setUp(
     socket.on('close', () => connections.delete(socket));
   });
   const sent = () => sentSoFar;
-  const breakOffAfter = (bytes) => (breakAt = sentSoFar + bytes);
+  const breakOffAfter = (bytes, { again = false } = {}) => {
+    [breakAt, breakEvery] = [sentSoFar + bytes, again ? bytes : Infinity];
+  };
 
   // A browser that keeps its profile can be quit and started again, as a parent's is.
   const profile = keepsProfile ? path.join(site, 'profile') : undefined;

@@ -107,6 +107,47 @@ function countShownAgain() {
   });
 }
 
+// A worker of a scope of its own that, as it installs, notes what it finds in its store, stores a
+// file that it makes and one that it fetches, and fails if it is the first.
+function trialWorker() {
+  const attempt = new URL(location).searchParams.get('attempt');
+  const at = (name) => new URL(name, registration.scope).href;
+  async function install() {
+    const store = await caches.open('trial');
+    const found = (await store.keys()).map(({ url }) => url.slice(registration.scope.length));
+    await (await caches.open('found')).put(at(attempt), new Response(JSON.stringify(found.sort())));
+    await store.put(at(`made-${attempt}`), new Response(attempt));
+    await store.put(at(`fetched-${attempt}`), await fetch('../assets/CREDITS.txt'));
+    if (attempt === '1') throw new Error('the first attempt fails');
+  }
+  addEventListener('install', (event) => event.waitUntil(install()));
+}
+
+// Registers the trial worker of an attempt, and tells how its install ended.
+const tryInstall = (tab, attempt) =>
+  tab.evaluate(async (attempt) => {
+    const script = `trial/worker.js?attempt=${attempt}`;
+    const registration = await navigator.serviceWorker.register(script, { scope: 'trial/' });
+    const worker = registration.installing;
+    while (['parsed', 'installing'].includes(worker.state)) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return worker.state === 'redundant' ? 'failed' : 'installed';
+  }, attempt);
+
+// What the trial store holds now, and what the worker of an attempt found in it.
+const trialStored = (tab) =>
+  tab.evaluate(async () => {
+    const scope = new URL('trial/', location).href;
+    const keys = await (await caches.open('trial')).keys();
+    return keys.map(({ url }) => url.slice(scope.length)).sort();
+  });
+const trialFound = (tab, attempt) =>
+  tab.evaluate(async (attempt) => {
+    const found = await (await caches.open('found')).match(`trial/${attempt}`);
+    return found && JSON.parse(await found.text());
+  }, attempt);
+
 function copy(folder, files) {
   for (const [file, content] of files) {
     fs.mkdirSync(path.dirname(path.join(folder, file)), { recursive: true });
@@ -118,8 +159,34 @@ describe('the web app, stored', () => {
   for (const engine of engines) {
     describe(engine.name, () => {
       const named = (what) => `${engine.name}: ${what}`;
-      // WebKit forgets what a failed install had stored, so there each attempt starts afresh.
-      const forgetsFailedInstalls = engine.name === 'webkit' && 'WebKit forgets a failed install';
+
+      // An attempt goes on from what the one before it stored, which is of no use if the browser
+      // drops what an install stored once the install fails. The page itself and a worker that
+      // is installed store elsewhere in the app than this worker.
+      test(
+        named('a failed install’s store stays, after a reload, a restart, and for the next worker'),
+        async (t) => {
+          const { open, folder, restart } = await setUp(t, engine, phone, { keepsProfile: true });
+          copy(folder, [['trial/worker.js', `(${trialWorker})();`]]);
+          let { tab } = await open();
+          assert.equal(await tryInstall(tab, 1), 'failed');
+          const kept = { 'at once': await trialStored(tab) };
+          await tab.reload();
+          kept['after a reload'] = await trialStored(tab);
+          await restart();
+          ({ tab } = await open());
+          kept['after a restart'] = await trialStored(tab);
+          assert.equal(await tryInstall(tab, 2), 'installed');
+          kept['to the next worker'] = await trialFound(tab, 2);
+          const first = ['fetched-1', 'made-1'];
+          assert.deepEqual(kept, {
+            'at once': first,
+            'after a reload': first,
+            'after a restart': first,
+            'to the next worker': first,
+          });
+        },
+      );
 
       // A host filled one file at a time may have the new worker before the rest of its build.
       // WebKit may keep the old build's scripts by their addresses, beyond the worker's reach, and
@@ -277,9 +344,8 @@ describe('the web app, stored', () => {
 
       test(
         named('one asset not the build’s own is all that later visits ask for, till it is mended'),
-        { skip: forgetsFailedInstalls },
         async (t) => {
-          const rig = await setUp(t, engine, phone);
+          const rig = await setUp(t, engine, phone, { keepsProfile: true });
           const { open, folder, server, stopServer, problems } = rig;
           const host = watch(server);
           const sound = path.join(folder, wrongAsset);
@@ -287,22 +353,27 @@ describe('the web app, stored', () => {
           fs.writeFileSync(sound, Buffer.concat([right, Buffer.from([0])]));
           const alone = await visit(open, { ...rig, host }, { withoutWorker: true });
           t.diagnostic(`the page alone: ${kB(alone.bytes)} kB`);
-          // The worker, and the asset, with room for the lines that head each answer.
-          const onTop = sizeOf(folder, [worker, wrongAsset]) + 2000;
+          // The asset, and the worker, which WebKit asks for twice a visit while none is
+          // installed, with room for the lines that head each answer.
+          const onTop = sizeOf(folder, [worker, worker, wrongAsset]) + 2000;
+          const butTheWorker = (asked) => asked.filter((file) => file !== worker);
           const first = await visit(open, { ...rig, host });
           assert.equal(first.stored, false);
           t.diagnostic(`first visit: ${kB(first.bytes)} kB`);
           for (let n = 2; n <= 4; ++n) {
             const { stored, bytes, asked } = await visit(open, { ...rig, host });
             t.diagnostic(`visit ${n}: ${kB(bytes)} kB`);
-            assert.deepEqual([stored, beyond(alone.asked, asked)], [false, [wrongAsset]]);
+            const more = beyond(butTheWorker(alone.asked), butTheWorker(asked));
+            assert.deepEqual([stored, more], [false, [wrongAsset]]);
             assert.ok(bytes < alone.bytes + onTop, `visit ${n}: ${kB(bytes)} kB`);
           }
 
           fs.writeFileSync(sound, right);
           const mended = await visit(open, { ...rig, host });
           t.diagnostic(`the visit once it is mended: ${kB(mended.bytes)} kB`);
-          assert.deepEqual(beyond(alone.asked, mended.asked), [wrongAsset]);
+          assert.deepEqual(beyond(butTheWorker(alone.asked), butTheWorker(mended.asked)), [
+            wrongAsset,
+          ]);
           stopServer();
           const offline = await open();
           await offline.child.tap('children');
@@ -311,48 +382,58 @@ describe('the web app, stored', () => {
         },
       );
 
-      test(
-        named('an install cut by a lost connection goes on from what it had'),
-        { skip: forgetsFailedInstalls },
-        async (t) => {
-          const rig = await setUp(t, engine, phone);
-          const { open, folder, server, stopServer, sent, breakOffAfter, problems } = rig;
-          const host = watch(server);
-          const alone = await visit(open, { ...rig, host }, { withoutWorker: true });
-          const before = sent();
-          breakOffAfter(6e6);
-          const { tab } = await open();
-          let visits = 1;
-          for (; ; ++visits) {
-            await host.quiet();
-            if (await isStored(tab)) break;
-            assert.ok(visits < 3, 'stored by the third visit');
-            await tab.reload();
-          }
-          const [bytes, build] = [sent() - before, sizeOf(folder)];
-          // Each visit's page asks for its start, and the worker for each file of the build once,
-          // but those that were on their way when the connection was lost.
-          const files = fs.readdirSync(folder, { recursive: true }).filter((file) => {
-            return file !== worker && fs.statSync(path.join(folder, file)).isFile();
-          });
-          const once = [...Array(visits).fill(alone.asked).flat(), './', ...files];
-          const again = beyond(once, host.asked.slice(alone.asked.length));
-          const ratio = (bytes / build).toFixed(3);
-          t.diagnostic(`${kB(bytes)} kB for a ${kB(build)} kB build: ${ratio} x`);
-          t.diagnostic(`${visits} visits; asked again: ${again.join(' ')}`);
-          assert.ok(again.length <= 6, `asked again: ${again}`);
-          assert.ok(bytes < 1.15 * build, `${kB(bytes)} kB for a ${kB(build)} kB build`);
-          await tab.close();
-          stopServer();
-          const offline = await open();
-          await offline.child.tap('children');
-          await offline.child.waitFor('note');
-          const { errors, elsewhere } = await problems();
-          assert.deepEqual(elsewhere, []);
-          // The page may have told the console of the connection lost under it.
-          assert.ok(errors.length <= 1, `${errors}`);
-        },
-      );
+      // A weak network may lose the connection once, or again each time that so much has come.
+      // Each visit costs what the page asks for itself, and each loss the files under way.
+      for (const [lost, repeats, visitsAtMost, costAtMost] of [
+        ['once', false, 3, 1.15],
+        ['every 4 MB', true, 6, 1.4],
+      ]) {
+        test(
+          named(`an install cut by a connection lost ${lost} goes on from what it had`),
+          async (t) => {
+            const rig = await setUp(t, engine, phone, { keepsProfile: true });
+            const { open, folder, server, stopServer, sent, breakOffAfter, problems } = rig;
+            const host = watch(server);
+            const alone = await visit(open, { ...rig, host }, { withoutWorker: true });
+            t.diagnostic(`the page alone: ${kB(alone.bytes)} kB`);
+            const before = sent();
+            const every = repeats ? 4e6 : 6e6;
+            breakOffAfter(every, { again: repeats });
+            const { tab } = await open();
+            let visits = 1;
+            for (; ; ++visits) {
+              await host.quiet();
+              if (await isStored(tab)) break;
+              assert.ok(visits < visitsAtMost, `stored by visit ${visitsAtMost}`);
+              await tab.reload();
+            }
+            breakOffAfter(Infinity);
+            const [bytes, build] = [sent() - before, sizeOf(folder)];
+            // Each visit's page asks for its start, and the worker for each file of the build
+            // once, but those that were on their way when a connection was lost.
+            const files = fs.readdirSync(folder, { recursive: true }).filter((file) => {
+              return file !== worker && fs.statSync(path.join(folder, file)).isFile();
+            });
+            const once = [...Array(visits).fill(alone.asked).flat(), './', ...files];
+            const again = beyond(once, host.asked.slice(alone.asked.length));
+            const ratio = (bytes / build).toFixed(3);
+            t.diagnostic(`${kB(bytes)} kB for a ${kB(build)} kB build: ${ratio} x`);
+            t.diagnostic(`${visits} visits; asked again: ${again.join(' ')}`);
+            const losses = Math.ceil(bytes / every);
+            assert.ok(again.length <= 6 * losses, `asked again: ${again}`);
+            assert.ok(bytes < costAtMost * build, `${kB(bytes)} kB for a ${kB(build)} kB build`);
+            await tab.close();
+            stopServer();
+            const offline = await open();
+            await offline.child.tap('children');
+            await offline.child.waitFor('note');
+            const { errors, elsewhere } = await problems();
+            assert.deepEqual(elsewhere, []);
+            // The page may have told the console of each connection lost under it.
+            assert.ok(errors.length <= losses, `${errors}`);
+          },
+        );
+      }
 
       // Firefox forgets a worker that waits when it is ended, and then installs it again.
       test(named('a new build stored while the old one runs is not fetched again'), async (t) => {

@@ -190,18 +190,18 @@ describe('the worker', () => {
     }
   });
 
-  test('keeps nothing of a failed attempt in WebKit, which would lose it', async () => {
-    for (const [userAgent, keeps] of [
-      [chromium, true],
-      [firefox, true],
-      [safari, false],
-    ]) {
+  // WebKit, too, keeps what a failed install stored, across reloads and restarts.
+  test('keeps what a failed attempt stored, in each engine, and asks for it no more', async () => {
+    for (const userAgent of [chromium, firefox, safari]) {
       const stores = new Stores();
       const host = hostOf(a);
       host.files.set('assets/CREDITS.txt', 'not it');
-      assert.equal(await workerOf(a, { host, stores, userAgent }).install(), false);
-      const askedForAll = host.asked.length === storedOf(a).length;
-      assert.deepEqual([stores.of(a).length > 0, askedForAll], [keeps, keeps], userAgent);
+      assert.equal(await workerOf(a, { host, stores, userAgent }).install(), false, userAgent);
+      assert.equal(host.asked.length, storedOf(a).length, `${userAgent}: asks for all`);
+      host.files.set('assets/CREDITS.txt', a.get('assets/CREDITS.txt'));
+      host.asked = [];
+      assert.equal(await workerOf(a, { host, stores, userAgent }).install(), true, userAgent);
+      assert.deepEqual(host.asked, ['assets/CREDITS.txt'], userAgent);
     }
   });
 

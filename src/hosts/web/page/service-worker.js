@@ -12,13 +12,9 @@ const pages = ['./', 'index.html'];
 // Browsers open six connections at a time to one host over HTTP/1.1. The worker leaves two of them
 // to the page, whose requests are for what the child waits for.
 const fetchesAtOnce = 4;
-// WebKit forgets what an install that failed had stored, though a worker after it may still be
-// shown it, and would then take over with a store that lacks it. There an attempt keeps nothing
-// and, as nothing it fetched would be kept, ends at the first file refused.
-const isWebKit = /AppleWebKit/.test(navigator.userAgent) && !/Chrome\//.test(navigator.userAgent);
-// Elsewhere a few files refused end an attempt: one that the host keeps wrong does not keep the
-// rest from being stored, while a host that serves another build is not downloaded whole.
-const refusalsToGiveUp = isWebKit ? 1 : 6;
+// A few files refused end an attempt: one that the host keeps wrong does not keep the rest from
+// being stored, while a host that serves another build is not downloaded whole.
+const refusalsToGiveUp = 6;
 // Held by a store until it is complete, so that a store that may never be completed, as when the
 // host has moved on to a newer build, is told from the one in use. No page asks for this address.
 const incomplete = new URL('brivano-store-incomplete', registration.scope).href;
@@ -124,7 +120,7 @@ async function install() {
   }
   if (refused > 0) {
     const holdsOnlyItsMark = (await cache.keys()).length === 1;
-    if (isWebKit || holdsOnlyItsMark) await caches.delete(store);
+    if (holdsOnlyItsMark) await caches.delete(store);
     throw new Error(`the host did not serve build ${build.version} whole`);
   }
   await cache.delete(incomplete);
