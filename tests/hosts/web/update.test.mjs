@@ -110,6 +110,7 @@ function countShownAgain() {
 // A worker of a scope of its own that, as it installs, notes what it finds in its store, stores a
 // file that it makes and one that it fetches, and fails if it is the first.
 function trialWorker() {
+  /* global registration */
   const attempt = new URL(location).searchParams.get('attempt');
   const at = (name) => new URL(name, registration.scope).href;
   async function install() {
