@@ -46,7 +46,7 @@ function watch(server) {
   });
   host.quiet = async () => {
     await until('the worker to be asked for', () => host.asked.includes(worker));
-    await until('the host to be quiet', () => answering === 0 && Date.now() - lastAnswer > 1500);
+    await until('the host to be quiet', () => answering === 0 && Date.now() - lastAnswer > 3500);
   };
   return host;
 }
@@ -387,7 +387,7 @@ describe('the web app, stored', () => {
       // Each visit costs what the page asks for itself, and each loss the files under way.
       for (const [lost, repeats, visitsAtMost, costAtMost] of [
         ['once', false, 3, 1.15],
-        ['every 4 MB', true, 6, 1.4],
+        ['every 4 MB', true, 6, 1.15],
       ]) {
         test(
           named(`an install cut by a connection lost ${lost} goes on from what it had`),

@@ -92,7 +92,7 @@ function workerOf(files, { host, stores, userAgent = chromium }) {
     URL,
     Response,
     TransformStream,
-    setTimeout,
+    setTimeout: (wake) => setImmediate(wake), // its pauses pass at once
     BroadcastChannel: class {
       addEventListener() {}
       postMessage() {}
@@ -191,6 +191,15 @@ describe('the worker', () => {
   });
 
   // WebKit, too, keeps what a failed install stored, across reloads and restarts.
+  test('rides out a moment without a network, asking again only for what was under way', async () => {
+    const host = hostOf(a);
+    let [answered, lost] = [0, 0];
+    host.answer = (address, respond) =>
+      ++answered > 5 && ++lost <= 4 ? Promise.reject(new TypeError('Failed to fetch')) : respond();
+    assert.equal(await workerOf(a, { host, stores: new Stores() }).install(), true);
+    assert.equal(host.asked.length, storedOf(a).length + 4);
+  });
+
   test('keeps what a failed attempt stored, in each engine, and asks for it no more', async () => {
     for (const userAgent of [chromium, firefox, safari]) {
       const stores = new Stores();
@@ -275,7 +284,8 @@ describe('the worker', () => {
     const olderMeta = `<meta name="brivano-build" content="${older}" />`;
     const rewritten = (rewrite) => page.replace(meta, rewrite);
     const { ownOf } = workerOf(a, { host: hostOf(a), stores: new Stores() }).context;
-    const isOwn = async (address, response) => (await ownOf(address, response)) !== undefined;
+    const isOwn = async (address, response) =>
+      (await ownOf(address, response)).response !== undefined;
     const top = (tags) => page.replace('<head>', `<head>${tags}`);
     for (const [rewrite, text, isOurs = true] of [
       ['as the bundle writes it', page],

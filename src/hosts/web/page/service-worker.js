@@ -15,6 +15,10 @@ const fetchesAtOnce = 4;
 // A few files refused end an attempt: one that the host keeps wrong does not keep the rest from
 // being stored, while a host that serves another build is not downloaded whole.
 const refusalsToGiveUp = 6;
+// A file that may still come is asked for again a little later, so that a connection lost for a
+// moment costs only what was under way. So many such answers in a row end the attempt.
+const retryMilliseconds = 2000;
+const retriesToGiveUp = 20;
 // Held by a store until it is complete, so that a store that may never be completed, as when the
 // host has moved on to a newer build, is told from the one in use. No page asks for this address.
 const incomplete = new URL('brivano-store-incomplete', registration.scope).href;
@@ -37,16 +41,17 @@ function versionOf(page) {
 }
 
 // The file, read in full, if the host answered it whole and it is this build's own; otherwise
-// nothing. The judge is the one that the page goes by. A host may add a line of its own to the
+// whether it may still come as it should, as when the network was gone or the host in trouble for
+// a moment. The judge is the one that the page goes by. A host may add a line of its own to the
 // page, so the page is known by the version written in it; every other file by its content.
 async function ownOf(address, answer) {
   const { verdict, response } = await judge(address, answer, {
     hash: build.hashes[address],
     heard,
   });
-  if (verdict !== 'whole') return undefined;
+  if (verdict !== 'whole') return { mayComeLater: !['missing', 'foreign'].includes(verdict) };
   const isOwnPage = async () => versionOf(await response.clone().text()) === build.version;
-  return !pages.includes(address) || (await isOwnPage()) ? response : undefined;
+  return !pages.includes(address) || (await isOwnPage()) ? { response } : {};
 }
 
 const fetchOwn = (address) => ownOf(address, fetch(new Request(address, { cache: 'no-cache' })));
@@ -97,28 +102,38 @@ async function forgetOtherIncompleteStores() {
 // Each file is stored as soon as it is found to be the build's own. The page comes first and alone:
 // it is the file most often another build's, and then nothing else is asked for. After it, a few
 // files refused end the attempt: one file that the host keeps wrong does not keep the rest from
-// being stored, while a host that serves another build, or none, is not downloaded whole.
+// being stored, while a host that serves another build, or none, is not downloaded whole. A file
+// whose answer may yet come right goes to the back of the line.
 async function install() {
   await forgetOtherIncompleteStores();
   const cache = await caches.open(store);
   const { page, others } = await lacking(cache);
   if (page.length + others.length > 0) await cache.put(incomplete, new Response(''));
-  let refused = 0;
+  let [refused, retriesInARow] = [0, 0];
+  const goesOn = () => refused < refusalsToGiveUp && retriesInARow < retriesToGiveUp;
   async function storeEach(addresses) {
-    while (addresses.length > 0 && refused < refusalsToGiveUp) {
+    while (addresses.length > 0 && goesOn()) {
       await afterThePage();
       if (addresses.length === 0) break;
       const address = addresses.shift();
-      const response = await fetchOwn(address);
-      if (response) await cache.put(address, response);
-      else refused += 1;
+      const { response, mayComeLater } = await fetchOwn(address);
+      if (response) {
+        await cache.put(address, response);
+        retriesInARow = 0;
+      } else if (mayComeLater) {
+        addresses.push(address);
+        retriesInARow += 1;
+        await new Promise((wake) => setTimeout(wake, retryMilliseconds));
+      } else {
+        refused += 1;
+      }
     }
   }
   await storeEach(page);
   if (refused === 0) {
     await Promise.all(Array.from({ length: fetchesAtOnce }, () => storeEach(others)));
   }
-  if (refused > 0) {
+  if (refused > 0 || page.length + others.length > 0) {
     const holdsOnlyItsMark = (await cache.keys()).length === 1;
     if (holdsOnlyItsMark) await caches.delete(store);
     throw new Error(`the host did not serve build ${build.version} whole`);
