@@ -8,7 +8,7 @@ import { engines, phone, screenOf, setUp } from './rig.mjs';
 
 // Runs in the page, to know each picture that is decoded and not yet closed, by its file.
 function watchPictures() {
-  const fileOf = new WeakMap(); // a response or a body read whole: the file it was fetched as
+  const fileOf = new WeakMap(); // a response, a body or its stream: the file it was fetched as
   for (const method of ['arrayBuffer', 'blob']) {
     const read = Response.prototype[method];
     Response.prototype[method] = async function () {
@@ -18,6 +18,22 @@ function watchPictures() {
       return body;
     };
   }
+  // A body read as it comes, through a stream of its own, is still of its file.
+  const bodyOf = Object.getOwnPropertyDescriptor(Response.prototype, 'body').get;
+  Object.defineProperty(Response.prototype, 'body', {
+    get() {
+      const body = bodyOf.call(this);
+      const file = this.url ? decodeURIComponent(new URL(this.url).pathname) : fileOf.get(this);
+      if (body && file) fileOf.set(body, file);
+      return body;
+    },
+  });
+  const pipeThrough = ReadableStream.prototype.pipeThrough;
+  ReadableStream.prototype.pipeThrough = function (...args) {
+    const piped = pipeThrough.apply(this, args);
+    if (fileOf.has(this)) fileOf.set(piped, fileOf.get(this));
+    return piped;
+  };
   window.Response = class extends Response {
     constructor(body, init) {
       super(body, init);
