@@ -638,6 +638,14 @@ describe('the web app', () => {
           await tab.close();
         }
         assert.ok(!asked.some((url) => url.endsWith(worker)), 'the worker was asked for');
+        // Once it is mended, the next visit stores it.
+        for (const file of menuBackground) {
+          fs.copyFileSync(path.join(bundle, file), path.join(folder, file));
+        }
+        const { tab } = await open();
+        await until('the app to be stored', () =>
+          tab.evaluate(() => navigator.serviceWorker.controller !== null),
+        );
       });
 
       test(named('a folder asked for without its last slash is gone to with it'), async (t) => {
