@@ -34,6 +34,35 @@ function pressed({ width, height, body }) {
   };
 }
 
+// A maskable icon may be cut to any shape that keeps the circle of 40 % of its size around its
+// centre. The icon's picture reaches a little beyond that, so it is drawn smaller, over its own
+// background, which must still fill the whole square.
+function maskable({ width, height, body }) {
+  const scale = 0.85;
+  const full = new RegExp(`^\\s*<rect width="${width}" height="${height}" fill="([^"]+)"/>`);
+  const background = body.match(full)?.[1];
+  if (!background) throw new Error('a maskable icon needs a background that fills it');
+  return {
+    width,
+    height,
+    body: `<rect width="${width}" height="${height}" fill="${background}"/>
+      <g transform="translate(${(width * (1 - scale)) / 2} ${(height * (1 - scale)) / 2})
+        scale(${scale})">${body}</g>`,
+  };
+}
+
+// Home screens ask for icons at sizes of their own. Phones and tablets that round the touch icon's
+// corners themselves take the icon as it is.
+function homeScreenIcons(icon) {
+  const at = (file, drawing, size) =>
+    recipe(`imagenes/programa/${file}`, drawing, size / drawing.width);
+  return [
+    at('iconoTactil180.png', icon, 180),
+    at('iconoRecortable192.png', maskable(icon), 192),
+    at('iconoRecortable512.png', maskable(icon), 512),
+  ];
+}
+
 function recipe(file, drawing, density) {
   async function make() {
     const png = await render(drawing, density);
@@ -82,6 +111,7 @@ export async function pictureRecipes({ art, sources, words, letters }) {
     if (usedAtOwnSize.includes(name)) return [recipe(fileOf(name), drawing, 1)];
     return [
       ...atEveryDensity(fileOf(name), drawing),
+      ...(name === 'icono' ? homeScreenIcons(drawing) : []),
       ...(pressedNames[name] ? atEveryDensity(fileOf(pressedNames[name]), pressed(drawing)) : []),
     ];
   }
