@@ -17,53 +17,56 @@
 // file of the start carries in its name. Where the browser has no hashing (a page not served over
 // HTTPS), a file that comes is taken as whole. `heard` is called as each part of the answer comes.
 
-// As the bundle names the files of the start: name.<the first 12 hexadecimal digits>.extension.
-const hashInName = (address) => address.match(/\.([0-9a-f]{12})\.\w+$/)?.[1];
+// Only `judge` is seen by the scripts after it.
+const judge = (() => {
+  // As the bundle names the files of the start: name.<the first 12 hexadecimal digits>.extension.
+  const hashInName = (address) => address.match(/\.([0-9a-f]{12})\.\w+$/)?.[1];
 
-const pathOf = (address) => new URL(address, location).pathname;
-const isPageAddress = (address) => /(\/|\.html)$/.test(pathOf(address));
-// A browser runs a module only if it comes as JavaScript.
-const isScriptAddress = (address) => /\.m?js$/.test(pathOf(address));
-const javaScriptType = /^\s*(text|application)\/(x-)?(javascript|ecmascript)\s*(;|$)/i;
+  const pathOf = (address) => new URL(address, location).pathname;
+  const isPageAddress = (address) => /(\/|\.html)$/.test(pathOf(address));
+  // A browser runs a module only if it comes as JavaScript.
+  const isScriptAddress = (address) => /\.m?js$/.test(pathOf(address));
+  const javaScriptType = /^\s*(text|application)\/(x-)?(javascript|ecmascript)\s*(;|$)/i;
 
-// The answer's body, with `heard` told of each part as it comes.
-function bodyOf(response, heard) {
-  if (!heard || !response.body) return response.arrayBuffer();
-  const telling = new TransformStream({
-    transform(part, onward) {
-      heard();
-      onward.enqueue(part);
-    },
-  });
-  return new Response(response.body.pipeThrough(telling)).arrayBuffer();
-}
+  // The answer's body, with `heard` told of each part as it comes.
+  function bodyOf(response, heard) {
+    if (!heard || !response.body) return response.arrayBuffer();
+    const telling = new TransformStream({
+      transform(part, onward) {
+        heard();
+        onward.enqueue(part);
+      },
+    });
+    return new Response(response.body.pipeThrough(telling)).arrayBuffer();
+  }
 
-async function judge(address, answer, { hash = hashInName(address), heard } = {}) {
-  let response;
-  let content;
-  try {
-    response = await answer;
-    heard?.();
-    content = await bodyOf(response, heard);
-  } catch (reason) {
-    return { verdict: 'unreachable', reason };
-  }
-  if (response.status === 404 || response.status === 410) return { verdict: 'missing', response };
-  if (!response.ok) return { verdict: 'trouble', response };
-  const type = response.headers.get('content-type') ?? '';
-  // A page of the app's own in place of a file is how some hosts say that they do not have it.
-  if (/html/.test(type) && !isPageAddress(address)) {
-    const text = new TextDecoder().decode(content);
-    return { verdict: /brivano-build/.test(text) ? 'missing' : 'stranger', response };
-  }
-  if (isScriptAddress(address) && !javaScriptType.test(type)) {
-    return { verdict: 'trouble', response };
-  }
-  if (hash && globalThis.crypto?.subtle) {
-    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', content));
-    const hex = Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
-    if (!hex.startsWith(hash)) return { verdict: 'foreign', response };
-  }
-  const { status, statusText, headers } = response;
-  return { verdict: 'whole', response: new Response(content, { status, statusText, headers }) };
-}
+  return async function judge(address, answer, { hash = hashInName(address), heard } = {}) {
+    let response;
+    let content;
+    try {
+      response = await answer;
+      heard?.();
+      content = await bodyOf(response, heard);
+    } catch (reason) {
+      return { verdict: 'unreachable', reason };
+    }
+    if (response.status === 404 || response.status === 410) return { verdict: 'missing', response };
+    if (!response.ok) return { verdict: 'trouble', response };
+    const type = response.headers.get('content-type') ?? '';
+    // A page of the app's own in place of a file is how some hosts say that they do not have it.
+    if (/html/.test(type) && !isPageAddress(address)) {
+      const text = new TextDecoder().decode(content);
+      return { verdict: /brivano-build/.test(text) ? 'missing' : 'stranger', response };
+    }
+    if (isScriptAddress(address) && !javaScriptType.test(type)) {
+      return { verdict: 'trouble', response };
+    }
+    if (hash && globalThis.crypto?.subtle) {
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', content));
+      const hex = Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+      if (!hex.startsWith(hash)) return { verdict: 'foreign', response };
+    }
+    const { status, statusText, headers } = response;
+    return { verdict: 'whole', response: new Response(content, { status, statusText, headers }) };
+  };
+})();
