@@ -60,17 +60,19 @@ const fetchOwn = (address) => ownOf(address, fetch(new Request(address, { cache:
 // that it does not take the host for silent while the worker's downloads hold its connections;
 // and while the page asks for files, the worker starts no download of its own, for at most so
 // long, in case the page went without saying.
-const channel = new BroadcastChannel(`brivano ${registration.scope}`);
+// Browsers too old to have one store the app all the same.
+const channel =
+  globalThis.BroadcastChannel && new BroadcastChannel(`brivano ${registration.scope}`);
 const longestPause = 5000;
 let pageAskedAt;
-channel.addEventListener('message', ({ data }) => {
+channel?.addEventListener('message', ({ data }) => {
   if (data?.isAsking !== undefined) pageAskedAt = data.isAsking ? Date.now() : undefined;
 });
 let lastTold = 0;
 function heard() {
   if (Date.now() - lastTold < 500) return;
   lastTold = Date.now();
-  channel.postMessage({ heard: true });
+  channel?.postMessage({ heard: true });
 }
 const isPageAsking = () => pageAskedAt !== undefined && Date.now() - pageAskedAt < longestPause;
 async function afterThePage() {
