@@ -59,8 +59,8 @@ const fetchOwn = (address) => ownOf(address, fetch(new Request(address, { cache:
 // The page and the worker share a channel. The page is told that the host sends something, so
 // that it does not take the host for silent while the worker's downloads hold its connections;
 // and while the page asks for files, the worker starts no download of its own, for at most so
-// long, in case the page went without saying.
-// Browsers too old to have one store the app all the same.
+// long, in case the page went without saying. A browser too old for such a channel stores the app
+// all the same.
 const channel =
   globalThis.BroadcastChannel && new BroadcastChannel(`brivano ${registration.scope}`);
 const longestPause = 5000;
