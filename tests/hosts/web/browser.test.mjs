@@ -591,6 +591,9 @@ describe('the web app', () => {
         assert.equal(await tab.evaluate(() => window.soundsPlayed), heardBefore, 'heard unseen');
         isOnline = true;
         await until('the message to go', async () => !(await showsOffline(tab)));
+        // The lesson's sounds, which it can do without, are asked for again in their own time.
+        await child.waitFor('note');
+        await sleep(2500);
         await child.spellWord();
         await sleep(2000); // for the word to be said
         const heard = (await tab.evaluate(() => window.soundsPlayed)) - heardBefore;

@@ -195,7 +195,11 @@ describe('the web app, stored', () => {
       test(
         named('a new build, its worker copied first, replaces the old one whole once all is there'),
         async (t) => {
-          const { open, folder, stopServer, problems } = await setUp(t, engine, phone);
+          // Kept on disk, as a parent's browser keeps it: a store kept in memory only may let go
+          // of what an attempt that failed had put in it, and the attempt after it then fails too.
+          const { open, folder, stopServer, problems } = await setUp(t, engine, phone, {
+            keepsProfile: true,
+          });
           copy(folder, rebuilt(marked('A')));
           const old = await open();
           await until('the app to be stored', () => isStored(old.tab));

@@ -11,6 +11,7 @@ import { gather, sealed } from '../../../src/hosts/web/bundle.mjs';
 
 const scope = 'https://host.example/app/';
 const wrongAsset = 'assets/sonidoprograma/error.wav';
+const credits = 'assets/CREDITS.txt';
 const chromium = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML) Chrome/131.0';
 const firefox = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
 const safari = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 Mobile';
@@ -51,6 +52,9 @@ class Stores {
   }
   async keys() {
     return [...this.#stores.keys()];
+  }
+  async match(request, { cacheName }) {
+    return this.#stores.has(cacheName) ? (await this.open(cacheName)).match(request) : undefined;
   }
   async delete(name) {
     return this.#stores.delete(name);
@@ -111,8 +115,14 @@ function workerOf(files, { host, stores, userAgent = chromium }) {
     handlers[type]({ waitUntil: (promise) => (work = promise) });
     return work;
   };
+  const answer = (address) => {
+    let answered;
+    handlers.fetch({ request: new Request(scope + address), respondWith: (p) => (answered = p) });
+    return answered;
+  };
   return {
     context,
+    answer,
     install: () =>
       run('install').then(
         () => true,
@@ -198,6 +208,28 @@ describe('the worker', () => {
       ++answered > 5 && ++lost <= 4 ? Promise.reject(new TypeError('Failed to fetch')) : respond();
     assert.equal(await workerOf(a, { host, stores: new Stores() }).install(), true);
     assert.equal(host.asked.length, storedOf(a).length + 4);
+  });
+
+  // As a browser that keeps its stores in memory only may let go of what a failed attempt stored.
+  test('serves a file that its store has lost only as the build’s own, and stores it again', async () => {
+    const host = hostOf(a);
+    const stores = new Stores();
+    const worker = workerOf(a, { host, stores });
+    assert.equal(await worker.install(), true);
+    const lose = async () =>
+      (await stores.open(`brivano ${scope} ${versionOf(a)}`)).delete(scope + credits);
+    await lose();
+    host.files.set(credits, 'another build’s');
+    assert.equal((await worker.answer(credits)).status, 503);
+    host.answer = () => Promise.reject(new TypeError('Failed to fetch'));
+    assert.equal((await worker.answer(credits)).type, 'error');
+    host.answer = (address, respond) => respond();
+    host.files.set(credits, a.get(credits));
+    assert.equal(await (await worker.answer(credits)).text(), `${a.get(credits)}`);
+    assert.deepEqual(stores.of(a), storedOf(a));
+    host.asked = [];
+    assert.equal(await (await worker.answer(credits)).text(), `${a.get(credits)}`);
+    assert.deepEqual(host.asked, [], 'from the store');
   });
 
   test('keeps what a failed attempt stored, in each engine, and asks for it no more', async () => {

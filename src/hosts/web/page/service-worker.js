@@ -49,9 +49,11 @@ async function ownOf(address, answer) {
     hash: build.hashes[address],
     heard,
   });
-  if (verdict !== 'whole') return { mayComeLater: !['missing', 'foreign'].includes(verdict) };
+  if (verdict !== 'whole') {
+    return { verdict, mayComeLater: !['missing', 'foreign'].includes(verdict) };
+  }
   const isOwnPage = async () => versionOf(await response.clone().text()) === build.version;
-  return !pages.includes(address) || (await isOwnPage()) ? { response } : {};
+  return !pages.includes(address) || (await isOwnPage()) ? { response } : { verdict: 'foreign' };
 }
 
 const fetchOwn = (address) => ownOf(address, fetch(new Request(address, { cache: 'no-cache' })));
@@ -135,7 +137,10 @@ async function install() {
   if (refused === 0) {
     await Promise.all(Array.from({ length: fetchesAtOnce }, () => storeEach(others)));
   }
-  if (refused > 0 || page.length + others.length > 0) {
+  // Looked at again, as a store kept in memory only may have let go of what an earlier attempt
+  // put in it.
+  const stillLacking = await lacking(cache);
+  if (refused > 0 || stillLacking.page.length + stillLacking.others.length > 0) {
     const holdsOnlyItsMark = (await cache.keys()).length === 1;
     if (holdsOnlyItsMark) await caches.delete(store);
     throw new Error(`the host did not serve build ${build.version} whole`);
@@ -153,8 +158,22 @@ async function activate() {
   await clients.claim();
 }
 
+// A file of the build that its store no longer holds, as a browser that keeps its stores in
+// memory only may let go of what an attempt that failed had put there, is fetched again and stored
+// once it is found to be the build's own. No other build's file is served in its place.
 async function answer(request) {
-  return (await caches.match(request, { cacheName: store, ignoreSearch: true })) ?? fetch(request);
+  const stored = await caches.match(request, { cacheName: store, ignoreSearch: true });
+  if (stored) return stored;
+  const { origin, pathname } = new URL(request.url);
+  const address = `${origin}${pathname}`.slice(registration.scope.length) || pages[0];
+  if (!pages.includes(address) && !(address in build.hashes)) return fetch(request);
+  const { response, verdict } = await ownOf(address, fetch(request));
+  if (response) {
+    await (await caches.open(store)).put(address, response.clone());
+    return response;
+  }
+  if (verdict === 'unreachable') return Response.error();
+  return new Response('', { status: verdict === 'missing' ? 404 : 503 });
 }
 
 addEventListener('install', (event) => event.waitUntil(install()));
