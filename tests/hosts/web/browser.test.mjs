@@ -31,8 +31,16 @@ function spy() {
     }
   };
   window.soundsPlayed = 0;
-  watch(AudioBufferSourceNode, 'start', ({ context }) => {
-    if (context.state === 'running') ++window.soundsPlayed;
+  window.soundLog = [];
+  // A sound started while the output starts again is heard once it has.
+  watch(AudioBufferSourceNode, 'start', ({ context, buffer }) => {
+    const heard = () => {
+      ++window.soundsPlayed;
+      window.soundLog.push(`${Math.round(performance.now())} ${buffer.duration}`);
+    };
+    if (context.state === 'running') return heard();
+    const whenRunning = () => context.state === 'running' && heard();
+    context.addEventListener('statechange', whenRunning, { once: true });
   });
   window.misshapen = new Set();
   watch(CanvasRenderingContext2D, 'drawImage', (_, image, left, top, width, height) => {
@@ -597,7 +605,8 @@ describe('the web app', () => {
         await child.spellWord();
         await sleep(2000); // for the word to be said
         const heard = (await tab.evaluate(() => window.soundsPlayed)) - heardBefore;
-        assert.ok(heard >= 8, `only ${heard} sounds: three letters make eight`);
+        const log = await tab.evaluate(() => window.soundLog);
+        assert.ok(heard >= 8, `only ${heard} sounds: three letters make eight: ${log}`);
       });
 
       test(named('a host that answers slowly is not taken for one that does not'), async (t) => {

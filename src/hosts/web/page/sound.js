@@ -12,6 +12,8 @@ export function createSound(readString) {
   const playing = new Set();
   let output;
   let wokenAt = -Infinity;
+  let wasRunning = false; // when it was last held
+  let isLetGo = false; // while an output held when running starts again
 
   return {
     // Browsers start sound only after a tap and may interrupt it later, so every touch tries.
@@ -22,10 +24,21 @@ export function createSound(readString) {
       output.resume().catch(() => {});
     },
 
-    // Held while the page is hidden or covers the app. What is played as it is let go is queued.
+    // Held while the page is hidden or covers the app. An output that was running starts again
+    // when it is let go, and what is played meanwhile is queued, not skipped.
     follow(isHeld) {
-      if (output && !isHeld) wokenAt = performance.now();
-      (isHeld ? output?.suspend() : output?.resume())?.catch(() => {});
+      if (!output) return;
+      if (isHeld) {
+        wasRunning ||= output.state === 'running';
+        output.suspend().catch(() => {});
+        return;
+      }
+      isLetGo = wasRunning;
+      wasRunning = false;
+      output
+        .resume()
+        .catch(() => {})
+        .finally(() => (isLetGo = false));
     },
 
     imports: {
@@ -34,7 +47,7 @@ export function createSound(readString) {
       soundSeconds: (id) => sounds.value(id)?.duration ?? 0,
       playSound(id) {
         const buffer = sounds.value(id);
-        const isWaking = performance.now() - wokenAt < wakingMilliseconds;
+        const isWaking = isLetGo || performance.now() - wokenAt < wakingMilliseconds;
         if (!buffer || !(output?.state === 'running' || isWaking)) return;
         const source = new AudioBufferSourceNode(output, { buffer });
         source.onended = () => playing.delete(source);
