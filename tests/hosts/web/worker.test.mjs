@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
 import vm from 'node:vm';
 import { gather, sealed } from '../../../src/hosts/web/bundle.mjs';
 
@@ -86,6 +87,7 @@ function hostOf(files) {
 // The worker of a build, started as a browser starts it, with the stores it finds.
 function workerOf(files, { host, stores, userAgent = chromium }) {
   const handlers = {};
+  let page; // what the page says on the channel that it shares with the worker
   const context = vm.createContext({
     registration: { scope },
     location: new URL('service-worker.js', scope),
@@ -98,7 +100,9 @@ function workerOf(files, { host, stores, userAgent = chromium }) {
     TransformStream,
     setTimeout: (wake) => setImmediate(wake), // its pauses pass at once
     BroadcastChannel: class {
-      addEventListener() {}
+      addEventListener(type, listener) {
+        page = (data) => listener({ data });
+      }
       postMessage() {}
     },
     Request: class extends Request {
@@ -123,6 +127,7 @@ function workerOf(files, { host, stores, userAgent = chromium }) {
   return {
     context,
     answer,
+    pageIsAsking: (isAsking) => page({ isAsking }),
     install: () =>
       run('install').then(
         () => true,
@@ -208,6 +213,55 @@ describe('the worker', () => {
       ++answered > 5 && ++lost <= 4 ? Promise.reject(new TypeError('Failed to fetch')) : respond();
     assert.equal(await workerOf(a, { host, stores: new Stores() }).install(), true);
     assert.equal(host.asked.length, storedOf(a).length + 4);
+  });
+
+  test('leaves the page connections, and starts no download while the page asks', async () => {
+    const host = hostOf(a);
+    let [underWay, most] = [0, 0];
+    host.answer = async (address, respond) => {
+      most = Math.max(most, ++underWay);
+      await sleep(20);
+      --underWay;
+      return respond();
+    };
+    const worker = workerOf(a, { host, stores: new Stores() });
+    const installed = worker.install();
+    while (host.asked.length < 3) await sleep(1);
+    worker.pageIsAsking(true);
+    await sleep(50); // for the downloads under way
+    const askedBefore = host.asked.length;
+    await sleep(200);
+    assert.equal(host.asked.length, askedBefore, 'asked while the page asks');
+    worker.pageIsAsking(false);
+    assert.equal(await installed, true);
+    assert.equal(most, 4, 'downloads at once');
+  });
+
+  test('does not take over a store that let go of a file while it was filled', async () => {
+    const stores = new Stores();
+    const host = hostOf(a);
+    host.files.set(wrongAsset, 'not it');
+    assert.equal(await workerOf(a, { host, stores }).install(), false);
+    host.files.set(wrongAsset, a.get(wrongAsset));
+    // As the asset is put in, the store lets go of one that an attempt before had put in it.
+    const forgetful = {
+      keys: () => stores.keys(),
+      delete: (name) => stores.delete(name),
+      match: (request, options) => stores.match(request, options),
+      async open(name) {
+        const store = await stores.open(name);
+        const put = store.put;
+        store.put = async (request, response) => {
+          await put(request, response);
+          if (`${request}`.endsWith(wrongAsset)) await store.delete(scope + credits);
+        };
+        return store;
+      },
+    };
+    assert.equal(await workerOf(a, { host, stores: forgetful }).install(), false);
+    host.asked = [];
+    assert.equal(await workerOf(a, { host, stores }).install(), true);
+    assert.deepEqual(host.asked, [credits]);
   });
 
   // As a browser that keeps its stores in memory only may let go of what a failed attempt stored.
