@@ -10,7 +10,15 @@ const rule = fs.readFileSync(new URL('../../../src/hosts/web/page/judge.js', imp
 // The script as a page or a worker runs it, at the app's address, with or without hashing.
 function judgeIn({ subtle = crypto.subtle } = {}) {
   const location = new URL('https://example.org/app/');
-  const globals = { Response, TextDecoder, TransformStream, URL, location, crypto: { subtle } };
+  const globals = {
+    Response,
+    TextDecoder,
+    TransformStream,
+    Blob,
+    URL,
+    location,
+    crypto: { subtle },
+  };
   return vm.runInNewContext(`${rule}; judge`, globals);
 }
 
