@@ -19,8 +19,8 @@ const shared = {
   usedIn: {
     [`${page}/index.html`]: ['keeper'],
     [`${page}/keeper.js`]: ['judge'],
-    [`${page}/main.js`]: ['keeper'],
-    [`${page}/files.js`]: ['keeper'],
+    [`${page}/main.js`]: ['judge', 'keeper'],
+    [`${page}/files.js`]: ['judge', 'keeper'],
     [`${page}/service-worker.js`]: ['build', 'judge'],
   },
 };

@@ -35,32 +35,34 @@ const held = (signal) =>
   new Promise((_, reject) => signal?.addEventListener('abort', () => reject(signal.reason)));
 
 // A page with its own clock, host and session: `tick(ms)` moves time on, running what falls due.
-function pageOf({ session = new Map(), answers = {} } = {}) {
+function pageOf({ session = new Map(), answers = {}, workers, storage } = {}) {
   const page = { now: 0, timers: [], reloads: 0, asked: [], errors: [], posted: [], covers: [] };
   page.answers = { [module.address]: whole(module), ...answers };
   for (const script of start) page.answers[script.address] ??= whole(script);
   const classes = new Set();
   const listeners = {};
+  const documentListeners = {};
   const later = (repeat) => (run, milliseconds) => {
     page.timers.push({ at: page.now + milliseconds, run, repeat: repeat && milliseconds });
   };
   const context = vm.createContext({
-    ...{ Response, TextDecoder, TransformStream, URL, AbortController, crypto, Promise },
+    ...{ Response, TextDecoder, TransformStream, Blob, URL, AbortController, crypto, Promise },
     location: { href: scope, toString: () => scope, reload: () => ++page.reloads },
     performance: { now: () => page.now },
     setTimeout: later(false),
     setInterval: later(true),
     console: { error: (message) => page.errors.push(message) },
-    sessionStorage: {
+    sessionStorage: storage ?? {
       getItem: (key) => session.get(key) ?? null,
       setItem: (key, value) => session.set(key, value),
       removeItem: (key) => session.delete(key),
     },
-    navigator: {},
+    navigator: { serviceWorker: workers },
     // The worker's side of the channel.
     BroadcastChannel: class {
       addEventListener(type, listener) {
         page.heardFromWorker = () => listener({ data: { heard: true } });
+        page.fromWorker = (data) => listener({ data });
       }
       postMessage(message) {
         page.posted.push(message.isAsking);
@@ -71,6 +73,9 @@ function pageOf({ session = new Map(), answers = {} } = {}) {
         classList: { toggle: (name, isOn) => (isOn ? classes.add(name) : classes.delete(name)) },
       },
       querySelectorAll: () => start.map(({ address }) => ({ href: scope + address })),
+      querySelector: (selector) =>
+        selector === 'meta[name=brivano-build]' ? { content: page.build } : null,
+      addEventListener: (type, listener) => (documentListeners[type] = listener),
     },
     addEventListener: (type, listener) => (listeners[type] = listener),
     removeEventListener: (type) => delete listeners[type],
@@ -80,7 +85,9 @@ function pageOf({ session = new Map(), answers = {} } = {}) {
       return (page.answers[file] ?? missing)(signal);
     },
   });
+  page.build = 'b1';
   page.keeper = vm.runInContext(scripts, context);
+  page.judge = vm.runInContext('judge', context);
   page.keeper.onCover((isCovered) => page.covers.push(isCovered));
   // What the parent is told now: 'damaged', what the page waits for, or nothing.
   page.shown = () =>
@@ -106,6 +113,8 @@ function pageOf({ session = new Map(), answers = {} } = {}) {
     await page.settle();
   };
   page.failStart = () => listeners.error?.();
+  // main.js has been read, whole or cut short.
+  page.loaded = () => documentListeners.load?.({ target: { type: 'module' } });
   // The module and the scripts have come, and the app plays.
   page.play = async () => {
     await page.tick(0);
@@ -256,6 +265,159 @@ describe('the keeper of what the page shows', () => {
         ['damaged', 0, true],
         what,
       );
+    }
+  });
+
+  // A child who looks at the menu for a while, then opens a lesson whose letters the host holds.
+  test('counts the host silent from when the screen began to wait, and then stands the app still', async () => {
+    const page = pageOf({ answers: { 'assets/letter.png': held } });
+    await page.play();
+    await page.tick(15000);
+    page.keeper.ask('assets/letter.png');
+    page.keeper.awaits(['assets/letter.png']);
+    await page.tick(100);
+    assert.equal(page.shown(), undefined, 'at once');
+    await page.tick(8000);
+    page.heardFromWorker();
+    await page.tick(9000);
+    assert.equal(page.shown(), undefined, 'while the worker hears the host');
+    await page.tick(1500);
+    assert.deepEqual(
+      [page.shown(), page.keeper.isCovered, page.covers],
+      ['unanswered', true, [true]],
+    );
+    page.keeper.awaits([]);
+    assert.deepEqual([page.shown(), page.covers], [undefined, [true, false]]);
+  });
+
+  test('takes up a changed set of awaited files of the same size', async () => {
+    const page = pageOf({ answers: { 'assets/b.png': unreachable } });
+    await page.play();
+    page.keeper.ask('assets/b.png');
+    page.keeper.awaits(['assets/a.png']);
+    await page.tick(100);
+    assert.equal(page.shown(), undefined);
+    page.keeper.awaits(['assets/b.png']);
+    assert.equal(page.shown(), 'unreachable');
+  });
+
+  test('asks again for an early answer that did not settle, and for nothing given up', async () => {
+    const page = pageOf({ answers: { 'assets/a.wav': unreachable, 'assets/b.wav': unreachable } });
+    await page.play();
+    const early = page.keeper.askOnce('assets/a.wav');
+    const asked = page.keeper.ask('assets/a.wav', { early });
+    await page.tick(100);
+    page.answers['assets/a.wav'] = whole({ content: 'a' });
+    await page.tick(2000);
+    assert.equal((await asked).verdict, 'whole');
+
+    const giveUp = new AbortController();
+    const given = page.keeper.ask('assets/b.wav', { signal: giveUp.signal });
+    given.catch(() => {});
+    await page.tick(100);
+    giveUp.abort();
+    await page.tick(10000);
+    await assert.rejects(given);
+    assert.deepEqual(
+      page.asked.filter((file) => file === 'assets/b.wav'),
+      ['assets/b.wav'],
+      'asked once',
+    );
+  });
+
+  test('asks no more for the scripts of a failed start once main.js has taken over', async () => {
+    const page = pageOf({ answers: { [start[1].address]: unreachable } });
+    page.failStart();
+    await page.tick(100);
+    page.keeper.takeOver();
+    page.keeper.playing();
+    await page.tick(10000);
+    assert.equal(page.asked.filter((file) => file === start[1].address).length, 1);
+    assert.deepEqual([page.shown(), page.reloads], [undefined, 0]);
+  });
+
+  test('where the tab’s storage cannot be used, tells a start that fails on whole files', async () => {
+    const throws = () => {
+      throw new Error('SecurityError');
+    };
+    const storage = { getItem: throws, setItem: throws, removeItem: throws };
+    const page = pageOf({ storage });
+    page.failStart();
+    await page.tick(100);
+    assert.deepEqual([page.shown(), page.reloads], ['damaged', 0]);
+  });
+
+  test('tells a damaged copy for good, whoever finds it', async () => {
+    const cases = [
+      ['the page cut short', (page) => page.keeper.damaged('its page is cut short')],
+      [
+        'main.js cut short',
+        (page) => {
+          page.answers[start[0].address] = whole({ content: 'export const ma' });
+          page.loaded();
+        },
+      ],
+      ['the worker refuses a file', (page) => page.fromWorker({ refused: 'a.png', build: 'b1' })],
+    ];
+    for (const [what, find] of cases) {
+      const page = pageOf({ answers: { [module.address]: held } });
+      page.keeper.module.catch(() => {});
+      if (what === 'the worker refuses a file') await page.play();
+      find(page);
+      await page.tick(100);
+      assert.equal(page.shown(), 'damaged', `${what}, at once`);
+      await page.tick(30000);
+      assert.equal(page.shown(), 'damaged', `${what}, 30 s later`);
+    }
+    const page = pageOf();
+    await page.play();
+    page.fromWorker({ refused: 'a.png', build: 'b2' });
+    assert.equal(page.shown(), undefined, 'a file of a build still being copied');
+  });
+
+  // The browser fetches the worker's script itself, and registers it only if it may run it.
+  test('tells why the browser would not register the worker', async () => {
+    const worker = 'service-worker.js';
+    const served = (type) => () =>
+      Promise.resolve(new Response('', { headers: { 'content-type': type } }));
+    for (const [what, answer, refusesWorkers, meanwhile, atTheEnd, registrations] of [
+      ['missing', () => missing, false, 'damaged', 'damaged', 1],
+      [
+        'served as plain text for 3 s',
+        (page) => served(page.now < 3000 ? 'text/plain' : 'text/javascript'),
+        false,
+        'trouble',
+        undefined,
+        2,
+      ],
+      [
+        'refused by the browser itself',
+        () => served('text/javascript'),
+        true,
+        undefined,
+        undefined,
+        2,
+      ],
+    ]) {
+      let page;
+      let registered = 0;
+      const workers = {
+        addEventListener() {},
+        async register(script) {
+          ++registered;
+          const { verdict } = await page.judge(script, answer(page)());
+          if (verdict !== 'whole' || refusesWorkers) throw new TypeError('not registered');
+        },
+      };
+      page = pageOf({ workers });
+      await page.play();
+      page.answers[worker] = (signal) => answer(page)(signal);
+      const stored = page.keeper.storeApp();
+      await page.tick(100);
+      assert.equal(page.shown(), meanwhile, `${what}, meanwhile`);
+      await page.tick(5000);
+      await stored;
+      assert.deepEqual([page.shown(), registered], [atTheEnd, registrations], what);
     }
   });
 });

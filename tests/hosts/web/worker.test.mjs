@@ -98,6 +98,7 @@ function workerOf(files, { host, stores, userAgent = chromium }) {
     URL,
     Response,
     TransformStream,
+    Blob,
     setTimeout: (wake) => setImmediate(wake), // its pauses pass at once
     BroadcastChannel: class {
       addEventListener(type, listener) {

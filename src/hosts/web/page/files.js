@@ -11,10 +11,15 @@ function sayUnreadable(file, reason) {
   console.error(`Brivano could not read assets/${file}: ${reason}`);
 }
 
-// The response to a file that has come whole, or else why not. See judge.js.
-function wholeOf({ verdict, response }) {
-  if (verdict === 'whole') return response;
-  throw new Error(verdict === 'missing' ? `${response.status} ${response.statusText}` : verdict);
+// The response to a file that has come whole, or else why not. See judge.js. A file that the host
+// lacks, or that is another build's, makes the copy damaged, whatever the app would do without it.
+function wholeOf(file, { verdict, response }) {
+  if (verdict === judge.verdict.whole) return response;
+  if (judge.isDamage(verdict))
+    keeper.damaged(`the host lacks assets/${file}, or has another build’s`);
+  throw new Error(
+    verdict === judge.verdict.missing ? `${response.status} ${response.statusText}` : verdict,
+  );
 }
 
 export class Files {
@@ -71,7 +76,7 @@ export class Files {
     const { signal } = entry.abort;
     try {
       const judged = await keeper.ask(`assets/${file}`, { signal, early });
-      entry.value = await this.decode(wholeOf(judged));
+      entry.value = await this.decode(wholeOf(file, judged));
       entry.state = ready;
     } catch (thrown) {
       entry.state = failed;

@@ -1,56 +1,72 @@
-// What the page shows in place of the app, and whether the app is covered: one small state, changed
-// here alone. The rest of the page tells it what it asks the host for, what the judge (judge.js)
-// made of each answer, and what the app's screen lacks, and shows nothing itself. A classic
-// script, which the bundle writes into the page after the judge, so that it holds before any file
-// of the start has come.
+// The keeper of what the page shows in place of the app, and of whether the app is covered: one
+// small state, changed by `show()` alone. The rest of the page asks the host through it, and tells
+// it what the app's screen lacks; what the host answered is the judge's to say (judge.js). A
+// classic script, which the bundle writes into the page after the judge, so that it holds before
+// any file of the start has come.
 //
 // The app is covered only while its screen cannot be shown: before it has started, or while the
 // host keeps it waiting for a file that its screen shows now and cannot do without. Whatever else
-// waits, waits unseen. While covered, the app's time stands still and its sound is held.
+// waits, waits unseen. While covered, the app's time stands still and its sound is held. A copy
+// found damaged is told for good.
+//
+// Its five jobs, in this order: what is shown; asking the host, again while it does not settle;
+// the channel that it shares with the worker; telling why a start failed; and the worker, which
+// it registers and follows.
 const keeper = (() => {
-  const retryMilliseconds = 2000;
-  // Far longer than a host takes to send anything at all, even over a poor phone connection.
-  const silentMilliseconds = 10000;
-  const sleep = (milliseconds) => new Promise((wake) => setTimeout(wake, milliseconds));
+  const { verdict } = judge;
 
-  // What each of the judge's verdicts leads to: the request is settled, or else asked again every
-  // so often while the page waits for what the verdict tells of.
-  const verdicts = {
-    whole: { settles: true },
-    missing: { settles: true },
-    foreign: { settles: true },
-    stranger: { waitsFor: 'stranger' },
-    trouble: { waitsFor: 'trouble' },
-    unreachable: { waitsFor: 'unreachable' },
-  };
-  // What the parent is told of, the first of these that the page waits for. The host is
-  // `unanswered` while it has sent nothing at all for so long and the app waits for it.
-  const told = ['stranger', 'trouble', 'unreachable', 'unanswered'];
+  // What the page is doing: `starting` until the app has started, `checking` while the scripts of
+  // a start that failed are asked for again to tell why, then `playing`, or `damaged` for good.
+  const phase = Object.freeze({
+    starting: 'starting',
+    checking: 'checking',
+    playing: 'playing',
+    damaged: 'damaged',
+  });
+  // What the parent is told the page waits for, the most telling first: each a class of the page's
+  // root, which holds the words. The host is `unanswered` while the app waits for it and it has
+  // sent nothing for so long, far longer than it takes to send anything at all even over a poor
+  // phone connection.
+  const unanswered = 'unanswered';
+  const notices = [verdict.stranger, verdict.trouble, verdict.unreachable, unanswered];
+  const silentMilliseconds = 10000;
 
   const state = {
-    // `starting` until the app has started, or `checking` once its start has failed, while its
-    // scripts are asked for again to tell why; then `playing`, or `damaged` for good.
-    phase: 'starting',
-    waiting: new Map(), // each request whose last answer left it waiting: its address, and for what
+    phase: phase.starting,
+    waiting: new Map(), // each request whose last answer did not settle it: { address, waitsFor, tells }
     asking: 0, // the page's requests under way, their retries included
-    awaited: new Set(), // the addresses that the app's screen shows now and still lacks
-    lastHeard: performance.now(), // when the host last sent anything
+    awaited: new Map(), // each file that the app's screen shows now and still lacks: since when
+    startedAt: performance.now(),
+    lastHeard: -Infinity, // when the host last sent anything
     hasWaited: false,
-    shown: undefined, // what the parent is told: 'damaged', one of `told`, or nothing
+    shown: undefined, // what the parent is told: 'damaged', one of `notices`, or nothing
   };
   const coverListeners = [];
 
-  const waitsForHost = () => state.phase !== 'playing' || state.awaited.size > 0;
-  const counts = (address) => state.phase !== 'playing' || state.awaited.has(address);
-  const isWaitingFor = (kind) =>
-    [...state.waiting.values()].some(
-      ({ address, waitsFor }) => waitsFor === kind && counts(address),
-    );
+  // ---- What is shown ----
+
+  // A request counts while the app has not started, or if the app's screen waits for its file, or
+  // if it is one that the parent must hear of whatever the screen shows.
+  const counts = ({ address, tells }) =>
+    state.phase !== phase.playing || tells || state.awaited.has(address);
+  const isWaitingFor = (notice) =>
+    [...state.waiting.values()].some((wait) => wait.waitsFor === notice && counts(wait));
+
+  // The host is silent once the page has waited so long for what the screen needs and heard
+  // nothing meanwhile: silence is counted from when the wait began, not from the last word heard.
+  function waitingSince() {
+    if (state.phase !== phase.playing) return state.startedAt;
+    return state.awaited.size > 0 ? Math.min(...state.awaited.values()) : undefined;
+  }
+  function isSilent() {
+    const since = waitingSince();
+    if (since === undefined) return false;
+    return performance.now() - Math.max(since, state.lastHeard) >= silentMilliseconds;
+  }
 
   function telling() {
-    if (state.phase === 'damaged') return 'damaged';
-    const isSilent = waitsForHost() && performance.now() - state.lastHeard >= silentMilliseconds;
-    return told.find((kind) => (kind === 'unanswered' ? isSilent : isWaitingFor(kind)));
+    if (state.phase === phase.damaged) return phase.damaged;
+    return notices.find((notice) => (notice === unanswered ? isSilent() : isWaitingFor(notice)));
   }
 
   // The one place that changes what the page shows, called whenever what it follows changes.
@@ -59,37 +75,40 @@ const keeper = (() => {
     if (shown === state.shown) return;
     const wasCovered = state.shown !== undefined;
     state.shown = shown;
-    state.hasWaited ||= told.includes(shown);
+    state.hasWaited ||= notices.includes(shown);
     const classes = document.documentElement.classList;
-    for (const kind of told) classes.toggle(kind, kind === shown);
-    classes.toggle('waiting', told.includes(shown));
-    classes.toggle('damaged', shown === 'damaged');
+    for (const notice of notices) classes.toggle(notice, notice === shown);
+    classes.toggle('waiting', notices.includes(shown));
+    classes.toggle(phase.damaged, shown === phase.damaged);
     const isCovered = shown !== undefined;
     if (isCovered !== wasCovered) for (const listener of coverListeners) listener(isCovered);
   }
-  setInterval(show, 500); // for the host's silence
+  setInterval(show, judge.heardMilliseconds); // for the host's silence
 
-  // The page and the worker share a channel: the worker tells what the host sends it, and waits
-  // with its own downloads while the page asks for something.
-  const scope = new URL('./', location).href;
-  const channel = globalThis.BroadcastChannel && new BroadcastChannel(`brivano ${scope}`);
-  channel?.addEventListener('message', ({ data }) => data?.heard && heard());
+  function damaged(problem) {
+    if (state.phase !== phase.damaged) console.error(`Brivano cannot go on: ${problem}`);
+    state.phase = phase.damaged;
+    show();
+  }
+
+  // ---- Asking the host ----
 
   function heard() {
     state.lastHeard = performance.now();
-    if (state.shown === 'unanswered') show();
+    if (state.shown === unanswered) show();
   }
-  // The files that the browser fetches itself, as the start's scripts, are heard as they come.
+  // The files that the browser fetches itself, as the start's scripts, are heard once each has
+  // come.
   try {
     new PerformanceObserver(heard).observe({ type: 'resource' });
   } catch {}
 
-  function countAsking(change) {
-    state.asking += change;
-    if (state.asking === 0 || (state.asking === 1 && change > 0)) {
-      channel?.postMessage({ isAsking: state.asking > 0 });
-    }
-  }
+  // Wakes early once the request is given up.
+  const sleep = (milliseconds, signal) =>
+    new Promise((wake) => {
+      setTimeout(wake, milliseconds);
+      signal?.addEventListener('abort', wake, { once: true });
+    });
 
   // One request, judged, and not asked again whatever its answer: for a file wanted soon.
   async function askOnce(address) {
@@ -102,23 +121,24 @@ const keeper = (() => {
   }
 
   // Asks for a file until the host's answer settles it, and resolves to the judge's verdict and
-  // response. `fresh` goes past the browser's cache from the first request on, and `early`, a
-  // promise of an answer already judged, is taken if it settles.
-  async function ask(address, { signal, fresh = false, early } = {}) {
+  // response. `fresh` goes past the browser's cache from the first request on; `early`, a promise
+  // of an answer already judged, is taken if it settles; `tells` has the parent told of the wait
+  // whatever the screen shows. Given up, by `signal`, it asks no more.
+  async function ask(address, { signal, fresh = false, early, tells = false } = {}) {
     const judgedEarly = await early;
-    if (judgedEarly && verdicts[judgedEarly.verdict].settles) return judgedEarly;
+    if (judgedEarly && judge.settles(judgedEarly.verdict)) return judgedEarly;
     const request = {};
     countAsking(+1);
     try {
       for (let again = fresh; ; again = true) {
+        signal?.throwIfAborted();
         const answer = fetch(address, { signal, cache: again ? 'reload' : 'default' });
         const judged = await judge(address, answer, { heard });
-        if (signal?.aborted) throw signal.reason;
-        const { settles, waitsFor } = verdicts[judged.verdict];
-        if (settles) return judged;
-        state.waiting.set(request, { address, waitsFor });
+        signal?.throwIfAborted();
+        if (judge.settles(judged.verdict)) return judged;
+        state.waiting.set(request, { address, waitsFor: judged.verdict, tells });
         show();
-        await sleep(retryMilliseconds);
+        await sleep(judge.retryMilliseconds, signal);
       }
     } finally {
       state.waiting.delete(request);
@@ -127,22 +147,40 @@ const keeper = (() => {
     }
   }
 
-  function damaged(problem) {
-    console.error(`Brivano cannot go on: ${problem}`);
-    state.phase = 'damaged';
-    show();
+  // ---- The channel shared with the worker ----
+
+  // The worker tells what the host sends it, so that the page does not take the host for silent
+  // while the worker's downloads hold its connections; and a file of this build that the host
+  // lacks or serves as another build's. It waits with its own downloads while the page asks.
+  const channel = judge.channel(new URL('./', location).href);
+  const ownBuild = () => document.querySelector('meta[name=brivano-build]')?.content;
+  channel?.addEventListener('message', ({ data }) => {
+    if (data?.heard) heard();
+    if (data?.refused && data.build === ownBuild()) {
+      damaged(`the host lacks ${data.refused}, or has another build’s`);
+    }
+  });
+
+  function countAsking(change) {
+    state.asking += change;
+    if (state.asking === 0 || (state.asking === 1 && change > 0)) {
+      channel?.postMessage({ isAsking: state.asking > 0 });
+    }
   }
+
+  // ---- Telling why a start failed ----
 
   // A start that failed on files that all came whole, as when connections broke off while the
   // page arrived, is made again. Only once unless the host kept it waiting meanwhile: a start that
-  // fails again on whole files would do so each time.
+  // fails again on whole files would do so each time. Where the tab's storage cannot be used,
+  // whether it has restarted is unknown, and so it is taken to have.
   const restartedKey = 'brivano restarted';
   const restarts = {
     hasRestarted() {
       try {
         return sessionStorage.getItem(restartedKey) !== null;
       } catch {
-        return true; // unknown, so not again
+        return true;
       }
     },
     restart() {
@@ -165,20 +203,49 @@ const keeper = (() => {
   let hasTakenOver = false;
   const stopChecking = new AbortController();
   async function failed() {
-    if (state.phase !== 'starting') return;
-    state.phase = 'checking';
+    if (state.phase !== phase.starting) return;
+    state.phase = phase.checking;
     show();
     const { signal } = stopChecking;
     const scripts = document.querySelectorAll('link[rel=modulepreload]');
     const asked = [...scripts].map(({ href }) => ask(href, { signal, fresh: true }));
     const judged = await Promise.all(asked).catch(() => undefined);
     if (judged === undefined) return; // main.js took over meanwhile
-    const isWhole = judged.every(({ verdict }) => verdict === 'whole');
+    const isWhole = judged.every((answer) => answer.verdict === verdict.whole);
     if (isWhole && (state.hasWaited || !restarts.hasRestarted())) restarts.restart();
     else if (isWhole) damaged('its start fails on whole files');
     else damaged('a script of its start is missing or another build’s');
   }
   addEventListener('error', failed, true);
+  // A main.js cut short may still be read without an error, and then never takes over. A script's
+  // load does not reach the window, so it is heard at the document.
+  document.addEventListener(
+    'load',
+    ({ target }) => target.type === 'module' && !hasTakenOver && failed(),
+    true,
+  );
+
+  // ---- The worker ----
+
+  // The worker stores the app for use without a network. One that the browser will not register
+  // is told as any file of the build: one that the host lacks makes the copy damaged, and one that
+  // it serves as a type that browsers will not run is the host's trouble, asked for until it comes
+  // right. A browser that refuses workers for reasons of its own, as in a private window, plays the
+  // app all the same, and nothing is said.
+  const workerScript = 'service-worker.js';
+  async function storeApp() {
+    const workers = navigator.serviceWorker;
+    if (!workers || state.phase === phase.damaged) return;
+    const register = () =>
+      workers.register(workerScript).then(
+        () => true,
+        () => false,
+      );
+    if (await register()) return;
+    const judged = await ask(workerScript, { fresh: true, tells: true });
+    if (judge.isDamage(judged.verdict)) damaged(`${workerScript} is missing or another build’s`);
+    else await register();
+  }
 
   // The browser may keep a page that was left, its scripts as they were, and show it again on the
   // way back. By then a newer build may have taken over from the worker that served it and deleted
@@ -207,12 +274,13 @@ const keeper = (() => {
     ask,
     askOnce,
     damaged,
+    storeApp,
 
     get isCovered() {
       return state.shown !== undefined;
     },
     get isDamaged() {
-      return state.phase === 'damaged';
+      return state.phase === phase.damaged;
     },
     onCover(listener) {
       coverListeners.push(listener);
@@ -223,25 +291,23 @@ const keeper = (() => {
       removeEventListener('error', failed, true);
       hasTakenOver = true;
       stopChecking.abort();
-      if (state.phase === 'checking') state.phase = 'starting';
+      if (state.phase === phase.checking) state.phase = phase.starting;
       restarts.forget();
       startAfreshWhenReplaced();
       show();
     },
-    // A main.js cut short may still be read without an error, and then never takes over.
-    loaded() {
-      if (!hasTakenOver) failed();
-    },
     playing() {
-      if (state.phase === 'starting') state.phase = 'playing';
+      if (state.phase === phase.starting) state.phase = phase.playing;
       show();
     },
-    // What the app's screen shows now and still lacks, by address, told every frame.
+    // What the app's screen shows now and still lacks, by address, told every frame. Each is
+    // waited for from the first frame that lacked it.
     awaits(addresses) {
       const isSame =
         addresses.length === state.awaited.size && addresses.every((a) => state.awaited.has(a));
       if (isSame) return;
-      state.awaited = new Set(addresses);
+      const now = performance.now();
+      state.awaited = new Map(addresses.map((a) => [a, state.awaited.get(a) ?? now]));
       show();
     },
   };

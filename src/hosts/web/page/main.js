@@ -22,7 +22,7 @@ const popups = createPopups(element.parentElement, readString);
 async function start() {
   // Asked for as the page arrived, and waited for, by the keeper.
   const { verdict, response } = await keeper.module;
-  if (verdict !== 'whole') throw new Error(`the host's answer was judged ${verdict}`);
+  if (verdict !== judge.verdict.whole) throw new Error(`the host's answer was judged ${verdict}`);
   const { instance } = await WebAssembly.instantiate(await response.arrayBuffer(), {
     page: { ...canvas.imports, ...sound.imports, ...popups.imports },
     wasi_snapshot_preview1: {
@@ -114,7 +114,7 @@ async function run() {
   // The worker stores the whole app for use without a network, but the menu comes first, and a
   // copy that is damaged is not stored.
   await firstScreenSettled();
-  if (!keeper.isDamaged) navigator.serviceWorker?.register('service-worker.js').catch(() => {});
+  keeper.storeApp();
 }
 
 run();

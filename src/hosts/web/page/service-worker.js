@@ -15,10 +15,11 @@ const fetchesAtOnce = 4;
 // A few files refused end an attempt: one that the host keeps wrong does not keep the rest from
 // being stored, while a host that serves another build is not downloaded whole.
 const refusalsToGiveUp = 6;
-// A file that may still come is asked for again a little later, so that a connection lost for a
-// moment costs only what was under way. So many such answers in a row end the attempt.
-const retryMilliseconds = 2000;
+// A file that may still come is asked for again a little later, as the page asks again, so that a
+// connection lost for a moment costs only what was under way. So many such answers in a row end
+// the attempt.
 const retriesToGiveUp = 20;
+const sleep = (milliseconds) => new Promise((wake) => setTimeout(wake, milliseconds));
 // Held by a store until it is complete, so that a store that may never be completed, as when the
 // host has moved on to a newer build, is told from the one in use. No page asks for this address.
 const incomplete = new URL('brivano-store-incomplete', registration.scope).href;
@@ -49,22 +50,25 @@ async function ownOf(address, answer) {
     hash: build.hashes[address],
     heard,
   });
-  if (verdict !== 'whole') {
-    return { verdict, mayComeLater: !['missing', 'foreign'].includes(verdict) };
+  if (verdict !== judge.verdict.whole) {
+    if (judge.isDamage(verdict)) refused(address);
+    return { verdict, mayComeLater: !judge.isDamage(verdict) };
   }
   const isOwnPage = async () => versionOf(await response.clone().text()) === build.version;
-  return !pages.includes(address) || (await isOwnPage()) ? { response } : { verdict: 'foreign' };
+  return !pages.includes(address) || (await isOwnPage())
+    ? { response }
+    : { verdict: judge.verdict.foreign };
 }
 
 const fetchOwn = (address) => ownOf(address, fetch(new Request(address, { cache: 'no-cache' })));
 
 // The page and the worker share a channel. The page is told that the host sends something, so
-// that it does not take the host for silent while the worker's downloads hold its connections;
-// and while the page asks for files, the worker starts no download of its own, for at most so
+// that it does not take the host for silent while the worker's downloads hold its connections,
+// and which file of its build the host lacks or has another build's, so that the copy is told as
+// damaged. While the page asks for files, the worker starts no download of its own, for at most so
 // long, in case the page went without saying. A browser too old for such a channel stores the app
 // all the same.
-const channel =
-  globalThis.BroadcastChannel && new BroadcastChannel(`brivano ${registration.scope}`);
+const channel = judge.channel(registration.scope);
 const longestPause = 5000;
 let pageAskedAt;
 channel?.addEventListener('message', ({ data }) => {
@@ -72,13 +76,16 @@ channel?.addEventListener('message', ({ data }) => {
 });
 let lastTold = 0;
 function heard() {
-  if (Date.now() - lastTold < 500) return;
+  if (Date.now() - lastTold < judge.heardMilliseconds) return;
   lastTold = Date.now();
   channel?.postMessage({ heard: true });
 }
+// Only a page of this build takes it for its own copy's damage: another build's worker may be
+// storing a build that is still being copied to the host.
+const refused = (address) => channel?.postMessage({ refused: address, build: build.version });
 const isPageAsking = () => pageAskedAt !== undefined && Date.now() - pageAskedAt < longestPause;
 async function afterThePage() {
-  while (isPageAsking()) await new Promise((wake) => setTimeout(wake, 100));
+  while (isPageAsking()) await sleep(100);
 }
 
 // What the build still lacks, the page first, then the start (the module and the scripts, named
@@ -127,7 +134,7 @@ async function install() {
       } else if (mayComeLater) {
         addresses.push(address);
         retriesInARow += 1;
-        await new Promise((wake) => setTimeout(wake, retryMilliseconds));
+        await sleep(judge.retryMilliseconds);
       } else {
         refused += 1;
       }
@@ -172,8 +179,8 @@ async function answer(request) {
     await (await caches.open(store)).put(address, response.clone());
     return response;
   }
-  if (verdict === 'unreachable') return Response.error();
-  return new Response('', { status: verdict === 'missing' ? 404 : 503 });
+  if (verdict === judge.verdict.unreachable) return Response.error();
+  return new Response('', { status: verdict === judge.verdict.missing ? 404 : 503 });
 }
 
 addEventListener('install', (event) => event.waitUntil(install()));
