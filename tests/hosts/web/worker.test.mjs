@@ -13,9 +13,6 @@ import { gather, sealed } from '../../../src/hosts/web/bundle.mjs';
 const scope = 'https://host.example/app/';
 const wrongAsset = 'assets/sonidoprograma/error.wav';
 const credits = 'assets/CREDITS.txt';
-const chromium = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML) Chrome/131.0';
-const firefox = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
-const safari = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 Mobile';
 
 // A build of a few files, as the bundle seals it, that differs from another by `letter`.
 function buildOf(letter) {
@@ -85,13 +82,14 @@ function hostOf(files) {
 }
 
 // The worker of a build, started as a browser starts it, with the stores it finds.
-function workerOf(files, { host, stores, userAgent = chromium }) {
+// Its pauses pass at once, unless it is given a clock (see clockOf).
+function workerOf(files, { host, stores, clock }) {
   const handlers = {};
   let page; // what the page says on the channel that it shares with the worker
+  const posted = []; // what the worker says on it
   const context = vm.createContext({
     registration: { scope },
     location: new URL('service-worker.js', scope),
-    navigator: { userAgent },
     caches: stores,
     clients: { claim: async () => {} },
     crypto,
@@ -99,12 +97,14 @@ function workerOf(files, { host, stores, userAgent = chromium }) {
     Response,
     TransformStream,
     Blob,
-    setTimeout: (wake) => setImmediate(wake), // its pauses pass at once
+    ...(clock ? { setTimeout: clock.setTimeout, Date: clock.Date } : { setTimeout: setImmediate }),
     BroadcastChannel: class {
       addEventListener(type, listener) {
         page = (data) => listener({ data });
       }
-      postMessage() {}
+      postMessage(message) {
+        posted.push({ ...message, at: clock?.now });
+      }
     },
     Request: class extends Request {
       constructor(address, init) {
@@ -127,6 +127,7 @@ function workerOf(files, { host, stores, userAgent = chromium }) {
   };
   return {
     context,
+    posted,
     answer,
     pageIsAsking: (isAsking) => page({ isAsking }),
     install: () =>
@@ -142,7 +143,40 @@ function workerOf(files, { host, stores, userAgent = chromium }) {
 const storedOf = (files) =>
   ['./', ...[...files.keys()].filter((file) => file !== 'service-worker.js')].sort();
 
-describe('the worker', () => {
+// A clock of the test's own for the worker's pauses: it moves on to the next that falls due
+// whenever the worker has been idle for a moment of real time, as hashing and stores take real time.
+function clockOf() {
+  const clock = { now: 0, timers: [] };
+  clock.setTimeout = (run, milliseconds = 0) =>
+    void clock.timers.push({ at: clock.now + milliseconds, run });
+  clock.Date = { now: () => clock.now };
+  clock.after = (milliseconds) => new Promise((wake) => clock.setTimeout(wake, milliseconds));
+  // Runs until the promise settles, or until nothing falls due before `until`, and answers whether
+  // it settled.
+  clock.run = async (promise, until = 600000) => {
+    let isSettled = false;
+    promise.then(
+      () => (isSettled = true),
+      () => (isSettled = true),
+    );
+    for (let idle = 0; ;) {
+      await sleep(2);
+      clock.timers.sort((x, y) => x.at - y.at);
+      if (isSettled) return true;
+      if (clock.timers.length === 0 || clock.timers[0].at > until) {
+        if (++idle > 500) return false; // a second of real time with nothing due
+        continue;
+      }
+      idle = 0;
+      const { at, run } = clock.timers.shift();
+      clock.now = Math.max(clock.now, at);
+      run();
+    }
+  };
+  return clock;
+}
+
+describe('the worker', { timeout: 120000 }, () => {
   const a = buildOf('A');
   const b = buildOf('B');
 
@@ -287,18 +321,16 @@ describe('the worker', () => {
     assert.deepEqual(host.asked, [], 'from the store');
   });
 
-  test('keeps what a failed attempt stored, in each engine, and asks for it no more', async () => {
-    for (const userAgent of [chromium, firefox, safari]) {
-      const stores = new Stores();
-      const host = hostOf(a);
-      host.files.set('assets/CREDITS.txt', 'not it');
-      assert.equal(await workerOf(a, { host, stores, userAgent }).install(), false, userAgent);
-      assert.equal(host.asked.length, storedOf(a).length, `${userAgent}: asks for all`);
-      host.files.set('assets/CREDITS.txt', a.get('assets/CREDITS.txt'));
-      host.asked = [];
-      assert.equal(await workerOf(a, { host, stores, userAgent }).install(), true, userAgent);
-      assert.deepEqual(host.asked, ['assets/CREDITS.txt'], userAgent);
-    }
+  test('keeps what a failed attempt stored, and asks for it no more', async () => {
+    const stores = new Stores();
+    const host = hostOf(a);
+    host.files.set(credits, 'not it');
+    assert.equal(await workerOf(a, { host, stores }).install(), false);
+    assert.equal(host.asked.length, storedOf(a).length, 'asks for all');
+    host.files.set(credits, a.get(credits));
+    host.asked = [];
+    assert.equal(await workerOf(a, { host, stores }).install(), true);
+    assert.deepEqual(host.asked, [credits]);
   });
 
   test('asks for nothing more once the page is another build’s', async () => {
@@ -404,5 +436,86 @@ describe('the worker', () => {
       assert.equal(await isOwn('index.html', new Response(text)), isOurs, rewrite);
     }
     assert.equal(await isOwn('./', new Response(page, { status: 503 })), false);
+  });
+
+  // The host fails two requests of every three, and so more often in all than the worker would
+  // take in a row.
+  test('gives up only on so many retries in a row, each after a wait, and at the back of the line', async () => {
+    const clock = clockOf();
+    const host = hostOf(a);
+    const times = []; // each request's address, when, and whether it failed
+    host.answer = (address, respond) => {
+      const fails = times.length % 3 !== 2;
+      times.push({ address, at: clock.now, fails });
+      return fails ? Promise.reject(new TypeError('Failed to fetch')) : respond();
+    };
+    const worker = workerOf(a, { host, stores: new Stores(), clock });
+    const installed = worker.install();
+    assert.equal(await clock.run(installed), true);
+    assert.equal(await installed, true);
+    assert.ok(times.filter(({ fails }) => fails).length > 20);
+    for (const [index, { address, at, fails }] of times.entries()) {
+      if (!fails) continue;
+      const next = times.slice(index + 1).find((later) => later.address === address);
+      assert.ok(next.at - at >= 2000, `${address} asked again after ${next.at - at} ms`);
+    }
+
+    // One file fails once, while a slow host keeps the others in line.
+    const slow = hostOf(a);
+    let hasFailed = false;
+    slow.answer = async (address, respond) => {
+      await clock.after(1000);
+      if (address === './' || hasFailed) return respond();
+      hasFailed = true;
+      throw new TypeError('Failed to fetch');
+    };
+    const again = workerOf(a, { host: slow, stores: new Stores(), clock }).install();
+    assert.equal(await clock.run(again), true);
+    const failed = slow.asked[1];
+    assert.equal(slow.asked.at(-1), failed, `asked last: ${slow.asked}`);
+  });
+
+  test('goes on within a few seconds when the page that asked went away without a word', async () => {
+    const clock = clockOf();
+    const host = hostOf(a);
+    const worker = workerOf(a, { host, stores: new Stores(), clock });
+    worker.pageIsAsking(true);
+    const installed = worker.install();
+    assert.equal(await clock.run(installed, 10000), true, 'stored within 10 s');
+    assert.equal(await installed, true);
+  });
+
+  test('tells the page twice a second that the host sends, and which file is not the build’s', async () => {
+    const clock = clockOf();
+    const host = hostOf(a);
+    host.files.set(credits, 'not it');
+    host.answer = async (address, respond) => {
+      await clock.after(1000);
+      return respond();
+    };
+    const worker = workerOf(a, { host, stores: new Stores(), clock });
+    const installed = worker.install();
+    await clock.run(installed);
+    const heard = worker.posted.filter((message) => message.heard).map(({ at }) => at);
+    const gaps = heard.slice(1).map((at, index) => at - heard[index]);
+    assert.ok(heard.length > 3 && Math.max(...gaps) <= 1000, `heard at ${heard}`);
+    const build = versionOf(a);
+    assert.deepEqual(
+      worker.posted
+        .filter((message) => message.refused)
+        .map(({ refused, ...rest }) => [refused, rest.build]),
+      [[credits, build]],
+    );
+  });
+
+  // The browser's own cache may hold a copy of another build under the same address.
+  test('asks the host, not the browser’s cache', async () => {
+    const host = hostOf(a);
+    const fetched = host.fetch;
+    host.fetch = (request) =>
+      ['default', 'force-cache', 'only-if-cached'].includes(request.cache)
+        ? Promise.resolve(new Response(`${b.get(request.url.slice(scope.length)) ?? ''}`))
+        : fetched(request);
+    assert.equal(await workerOf(a, { host, stores: new Stores() }).install(), true);
   });
 });

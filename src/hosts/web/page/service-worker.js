@@ -132,9 +132,10 @@ async function install() {
         await cache.put(address, response);
         retriesInARow = 0;
       } else if (mayComeLater) {
-        addresses.push(address);
+        // Back in line only after the wait, or another download would ask for it at once.
         retriesInARow += 1;
         await sleep(judge.retryMilliseconds);
+        addresses.push(address);
       } else {
         refused += 1;
       }
