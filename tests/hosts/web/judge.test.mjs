@@ -41,7 +41,7 @@ const brokenOff = () =>
     }),
   );
 
-test('each answer is judged by one rule', async () => {
+test('each answer is judged by one rule', { timeout: 30000 }, async () => {
   for (const [what, address, response, verdict, judge = judgeIn()] of [
     ['a start file whole', named, asScript(script), 'whole'],
     [
@@ -56,6 +56,7 @@ test('each answer is judged by one rule', async () => {
       asScript(script, 'text/javascript; charset=utf-8'),
       'whole',
     ],
+    ['a script whose type is in capitals', named, asScript(script, 'TEXT/JAVASCRIPT'), 'whole'],
     ['a module, of no type that matters', moduleNamed, answer(module), 'whole'],
     ['a start file of another build', named, asScript(`${script} `), 'foreign'],
     ['a start file cut short', named, asScript(script.slice(0, 9)), 'foreign'],
@@ -83,28 +84,36 @@ test('each answer is judged by one rule', async () => {
   }
 });
 
-test('a file that came whole can still be read, as can what came in its place', async () => {
-  const headers = { ...js, etag: '"a"' };
-  const whole = await judgeIn()(named, Promise.resolve(answer(script, 200, headers)));
-  const { response } = whole;
-  assert.deepEqual([await response.text(), response.headers.get('etag')], [script, '"a"']);
-  const missing = await judgeIn()(named, Promise.resolve(answer('', 404)));
-  assert.equal(missing.response.status, 404);
-  const worker = await judgeIn()('assets/x.txt', Promise.resolve(answer(script)), { hash });
-  assert.equal(worker.verdict, 'whole', 'with the whole hash, as the worker knows it');
-});
+test(
+  'a file that came whole can still be read, as can what came in its place',
+  { timeout: 30000 },
+  async () => {
+    const headers = { ...js, etag: '"a"' };
+    const whole = await judgeIn()(named, Promise.resolve(answer(script, 200, headers)));
+    const { response } = whole;
+    assert.deepEqual([await response.text(), response.headers.get('etag')], [script, '"a"']);
+    const missing = await judgeIn()(named, Promise.resolve(answer('', 404)));
+    assert.equal(missing.response.status, 404);
+    const worker = await judgeIn()('assets/x.txt', Promise.resolve(answer(script)), { hash });
+    assert.equal(worker.verdict, 'whole', 'with the whole hash, as the worker knows it');
+  },
+);
 
-test('tells of each part of an answer as it comes, and of its start', async () => {
-  const parts = ['export ', 'const ', 'sound = 1;\n'];
-  const body = new ReadableStream({
-    start(stream) {
-      for (const part of parts) stream.enqueue(new TextEncoder().encode(part));
-      stream.close();
-    },
-  });
-  let times = 0;
-  const heard = () => ++times;
-  const judged = await judgeIn()(named, Promise.resolve(answer(body, 200, js)), { heard });
-  assert.deepEqual([judged.verdict, times], ['whole', 1 + parts.length]);
-  assert.equal(await judged.response.text(), script);
-});
+test(
+  'tells of each part of an answer as it comes, and of its start',
+  { timeout: 30000 },
+  async () => {
+    const parts = ['export ', 'const ', 'sound = 1;\n'];
+    const body = new ReadableStream({
+      start(stream) {
+        for (const part of parts) stream.enqueue(new TextEncoder().encode(part));
+        stream.close();
+      },
+    });
+    let times = 0;
+    const heard = () => ++times;
+    const judged = await judgeIn()(named, Promise.resolve(answer(body, 200, js)), { heard });
+    assert.deepEqual([judged.verdict, times], ['whole', 1 + parts.length]);
+    assert.equal(await judged.response.text(), script);
+  },
+);

@@ -125,7 +125,7 @@ function pageOf({ session = new Map(), answers = {}, workers, storage } = {}) {
   return page;
 }
 
-describe('the keeper of what the page shows', () => {
+describe('the keeper of what the page shows', { timeout: 60000 }, () => {
   test('tells the most telling of what the app waits for, while any request waits for it', async () => {
     const page = pageOf();
     await page.play();
@@ -419,5 +419,48 @@ describe('the keeper of what the page shows', () => {
       await stored;
       assert.deepEqual([page.shown(), registered], [atTheEnd, registrations], what);
     }
+  });
+});
+
+// The app's files as the page loads them, through the keeper of a page of the test's own.
+describe('the files', { timeout: 60000 }, () => {
+  async function filesOf(answers) {
+    const page = pageOf({ answers });
+    Object.assign(globalThis, { keeper: page.keeper, judge: page.judge });
+    const { Files } = await import('../../../src/hosts/web/page/files.js');
+    await page.play();
+    return { page, files: new Files(async (response) => response.text()) };
+  }
+  const askedFor = (page, file) => page.asked.filter((asked) => asked === `assets/${file}`);
+
+  test('a file freed as it waits is asked for no more', async () => {
+    const { page, files } = await filesOf({ 'assets/a.png': unreachable });
+    const id = files.load('a.png');
+    await page.tick(100);
+    files.free(id);
+    await page.tick(10000);
+    assert.deepEqual(askedFor(page, 'a.png'), ['assets/a.png']);
+    assert.deepEqual(page.errors, [], 'nothing to say of it');
+  });
+
+  test('only the latest few files expected are held for their load', async () => {
+    const { page, files } = await filesOf({});
+    for (const file of ['1', '2', '3', '4', '5']) {
+      page.answers[`assets/${file}.png`] = whole({ content: file });
+      files.expect(`${file}.png`);
+    }
+    await page.tick(100);
+    const [first, last] = [files.load('1.png'), files.load('5.png')];
+    await page.tick(100);
+    assert.deepEqual([files.value(first), files.value(last)], ['1', '5']);
+    assert.equal(askedFor(page, '1.png').length, 2, 'the oldest given up');
+    assert.equal(askedFor(page, '5.png').length, 1);
+  });
+
+  test('a file that the host lacks makes the copy damaged, whatever the app does without it', async () => {
+    const { page, files } = await filesOf({});
+    files.load('word.jpg');
+    await page.tick(100);
+    assert.equal(page.shown(), 'damaged');
   });
 });
