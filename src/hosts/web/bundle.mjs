@@ -99,10 +99,10 @@ function named(files) {
 export const unhashed = (file) =>
   file.replace(new RegExp(`\\.[0-9a-f]{${hashLength}}(?=\\.\\w+$)`), '');
 
-// The rule by which the page and the worker judge what the host answered is written into each,
-// and so is the keeper of what the page shows into the page: the page could not tell what became
-// of the request for them, nor can the worker import one.
-function withJudge(sources) {
+// The classic scripts are written into the files that run them: the judge, with the rules that
+// page and worker share, into each, and the keeper of what the page shows into the page. The page
+// could not tell what became of the request for them, nor can the worker import one.
+function withScriptsWrittenIn(sources) {
   const files = new Map(sources);
   const rule = `${files.get(judge)}`;
   let text = `${files.get(page)}`;
@@ -122,7 +122,7 @@ function withJudge(sources) {
 // add to the page, so the worker knows the page by its version; every other file it knows by its
 // SHA-256. It cannot hold its own hash, and needs no copy of itself.
 export function sealed(sources) {
-  const { files: judged, rule } = withJudge(sources);
+  const { files: judged, rule } = withScriptsWrittenIn(sources);
   const files = named(judged);
   const version = sha256(
     [...files.keys()]

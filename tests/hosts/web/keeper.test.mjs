@@ -9,6 +9,8 @@ import vm from 'node:vm';
 const read = (file) =>
   fs.readFileSync(new URL(`../../../src/hosts/web/page/${file}`, import.meta.url));
 const scripts = `${read('judge.js')}\n${read('keeper.js')}\nkeeper`;
+// The page's first script, which marks a page cut short.
+const [, guard] = `${read('index.html')}`.match(/<script>([^]*?)<\/script>/);
 const scope = 'https://host.example/app/';
 const hashed = (name, content) => {
   const hash = createHash('sha256').update(content).digest('hex').slice(0, 12);
@@ -47,7 +49,12 @@ function pageOf({ session = new Map(), answers = {}, workers, storage } = {}) {
   };
   const context = vm.createContext({
     ...{ Response, TextDecoder, TransformStream, Blob, URL, AbortController, crypto, Promise },
-    location: { href: scope, toString: () => scope, reload: () => ++page.reloads },
+    location: {
+      href: scope,
+      pathname: new URL(scope).pathname,
+      toString: () => scope,
+      reload: () => ++page.reloads,
+    },
     performance: { now: () => page.now },
     setTimeout: later(false),
     setInterval: later(true),
@@ -70,11 +77,17 @@ function pageOf({ session = new Map(), answers = {}, workers, storage } = {}) {
     },
     document: {
       documentElement: {
-        classList: { toggle: (name, isOn) => (isOn ? classes.add(name) : classes.delete(name)) },
+        classList: {
+          add: (name) => classes.add(name),
+          toggle: (name, isOn) => (isOn ? classes.add(name) : classes.delete(name)),
+        },
       },
       querySelectorAll: () => start.map(({ address }) => ({ href: scope + address })),
       querySelector: (selector) =>
-        selector === 'meta[name=brivano-build]' ? { content: page.build } : null,
+        ({
+          'meta[name=brivano-build]': { content: page.build },
+          'script[type=module]': page.isCutShort ? null : {},
+        })[selector] ?? null,
       addEventListener: (type, listener) => (documentListeners[type] = listener),
     },
     addEventListener: (type, listener) => (listeners[type] = listener),
@@ -86,6 +99,7 @@ function pageOf({ session = new Map(), answers = {}, workers, storage } = {}) {
     },
   });
   page.build = 'b1';
+  vm.runInContext(guard, context);
   page.keeper = vm.runInContext(scripts, context);
   page.judge = vm.runInContext('judge', context);
   page.keeper.onCover((isCovered) => page.covers.push(isCovered));
@@ -113,6 +127,7 @@ function pageOf({ session = new Map(), answers = {}, workers, storage } = {}) {
     await page.settle();
   };
   page.failStart = () => listeners.error?.();
+  page.parsed = () => listeners.DOMContentLoaded();
   // main.js has been read, whole or cut short.
   page.loaded = () => documentListeners.load?.({ target: { type: 'module' } });
   // The module and the scripts have come, and the app plays.
@@ -349,7 +364,13 @@ describe('the keeper of what the page shows', { timeout: 60000 }, () => {
 
   test('tells a damaged copy for good, whoever finds it', async () => {
     const cases = [
-      ['the page cut short', (page) => page.keeper.damaged('its page is cut short')],
+      [
+        'the page cut short before its module',
+        (page) => {
+          page.isCutShort = true;
+          page.parsed();
+        },
+      ],
       [
         'main.js cut short',
         (page) => {

@@ -240,7 +240,6 @@ describe('the worker', { timeout: 120000 }, () => {
     }
   });
 
-  // WebKit, too, keeps what a failed install stored, across reloads and restarts.
   test('rides out a moment without a network, asking again only for what was under way', async () => {
     const host = hostOf(a);
     let [answered, lost] = [0, 0];
@@ -321,6 +320,7 @@ describe('the worker', { timeout: 120000 }, () => {
     assert.deepEqual(host.asked, [], 'from the store');
   });
 
+  // Every engine, WebKit too, keeps what a failed install stored, across reloads and restarts.
   test('keeps what a failed attempt stored, and asks for it no more', async () => {
     const stores = new Stores();
     const host = hostOf(a);
