@@ -441,6 +441,26 @@ describe('the keeper of what the page shows', { timeout: 60000 }, () => {
       assert.deepEqual([page.shown(), registered], [atTheEnd, registrations], what);
     }
   });
+  // As a page kept by the browser on the way back, once a newer build has taken over.
+  test('starts afresh once the worker that took the page over is gone or replaced', async () => {
+    for (const [what, replace] of [
+      ['gone', (workers, own) => ((own.state = 'redundant'), own.listeners.statechange())],
+      ['replaced', (workers) => ((workers.controller = {}), workers.listeners.controllerchange())],
+    ]) {
+      const worker = () => {
+        const listeners = {};
+        return { listeners, addEventListener: (type, listener) => (listeners[type] = listener) };
+      };
+      const workers = { ...worker(), controller: null, register: async () => {} };
+      const page = pageOf({ workers });
+      await page.play();
+      const own = (workers.controller = worker());
+      workers.listeners.controllerchange();
+      assert.equal(page.reloads, 0, `${what}: taken over by the first`);
+      replace(workers, own);
+      assert.equal(page.reloads, 1, what);
+    }
+  });
 });
 
 // The app's files as the page loads them, through the keeper of a page of the test's own.
