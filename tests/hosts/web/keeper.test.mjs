@@ -412,6 +412,14 @@ describe('the keeper of what the page shows', { timeout: 60000 }, () => {
         2,
       ],
       [
+        'unreachable for 3 s',
+        (page) => (page.now < 3000 ? unreachable : served('text/javascript')),
+        false,
+        undefined,
+        undefined,
+        2,
+      ],
+      [
         'refused by the browser itself',
         () => served('text/javascript'),
         true,

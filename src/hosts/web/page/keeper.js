@@ -122,9 +122,9 @@ const keeper = (() => {
 
   // Asks for a file until the host's answer settles it, and resolves to the judge's verdict and
   // response. `fresh` goes past the browser's cache from the first request on; `early`, a promise
-  // of an answer already judged, is taken if it settles; `tells` has the parent told of the wait
-  // whatever the screen shows. Given up, by `signal`, it asks no more.
-  async function ask(address, { signal, fresh = false, early, tells = false } = {}) {
+  // of an answer already judged, is taken if it settles; `tells(judged)` has the parent told of a
+  // wait for such an answer whatever the screen shows. Given up, by `signal`, it asks no more.
+  async function ask(address, { signal, fresh = false, early, tells = () => false } = {}) {
     const judgedEarly = await early;
     if (judgedEarly && judge.settles(judgedEarly.verdict)) return judgedEarly;
     const request = {};
@@ -136,7 +136,7 @@ const keeper = (() => {
         const judged = await judge(address, answer, { heard });
         signal?.throwIfAborted();
         if (judge.settles(judged.verdict)) return judged;
-        state.waiting.set(request, { address, waitsFor: judged.verdict, tells });
+        state.waiting.set(request, { address, waitsFor: judged.verdict, tells: tells(judged) });
         show();
         await sleep(judge.retryMilliseconds, signal);
       }
@@ -229,10 +229,13 @@ const keeper = (() => {
 
   // The worker stores the app for use without a network. One that the browser will not register
   // is told as any file of the build: one that the host lacks makes the copy damaged, and one that
-  // it serves as a type that browsers will not run is the host's trouble, asked for until it comes
-  // right. A browser that refuses workers for reasons of its own, as in a private window, plays the
-  // app all the same, and nothing is said.
+  // it serves whole, but as a type that browsers will not run, is the host's trouble, asked for
+  // until it comes right. While the network or the host fails, it is asked for unseen: the app
+  // plays without it. A browser that refuses workers for reasons of its own, as in a private
+  // window, plays the app all the same, and nothing is said.
   const workerScript = 'service-worker.js';
+  const cameButWillNotRun = ({ verdict: judged, response }) =>
+    judged === verdict.trouble && response?.ok === true;
   async function storeApp() {
     const workers = navigator.serviceWorker;
     if (!workers || state.phase === phase.damaged) return;
@@ -242,7 +245,7 @@ const keeper = (() => {
         () => false,
       );
     if (await register()) return;
-    const judged = await ask(workerScript, { fresh: true, tells: true });
+    const judged = await ask(workerScript, { fresh: true, tells: cameButWillNotRun });
     if (judge.isDamage(judged.verdict)) damaged(`${workerScript} is missing or another build’s`);
     else await register();
   }
