@@ -66,6 +66,13 @@ function watchPictureFades() {
   };
 }
 
+// Runs in the page, to count each time that it covers the app.
+function watchCovers() {
+  window.covers = 0;
+  new MutationObserver(() => {
+    if (document.documentElement.matches('.waiting, .damaged')) ++window.covers;
+  }).observe(document.documentElement, { attributes: true, attributeFilter: ['class'] });
+}
 // The page's words to the parent, which it writes after itself while they hold.
 const shows = (words) => (tab) =>
   tab.evaluate(
@@ -535,6 +542,21 @@ describe('the web app', () => {
         },
       );
 
+      // On a whole copy and a good network, a child who looks at the menu for a while, and then at
+      // a lesson, before she goes on: the host has long sent nothing when the next scene begins.
+      test(named('a child who takes her time never sees the app covered'), async (t) => {
+        const { open } = await setUp(t, engine, phone, { initScripts: [spy, watchCovers] });
+        const { tab, child } = await open();
+        await child.waitFor('nursery');
+        await sleep(11000);
+        await child.tap('nursery');
+        await child.waitFor('note');
+        await sleep(11000);
+        await child.tap('forward');
+        await sleep(3000);
+        assert.equal(await tab.evaluate(() => window.covers), 0, 'times covered');
+      });
+
       test(named('a lesson opened once the network has gone waits for it'), async (t) => {
         const { open, server } = await setUp(t, engine, phone, { initScripts: [withoutWorker] });
         let isOnline = true;
@@ -594,6 +616,9 @@ describe('the web app', () => {
         isOnline = false;
         await child.tap('nursery');
         await until('the parent to be told', () => showsOffline(tab));
+        await until('the output to be held', () =>
+          tab.evaluate(() => window.output.state !== 'running'),
+        );
         const heardBefore = await tab.evaluate(() => window.soundsPlayed);
         await sleep(whileOffline);
         assert.equal(await tab.evaluate(() => window.soundsPlayed), heardBefore, 'heard unseen');
@@ -710,33 +735,45 @@ describe('the web app', () => {
         assert.equal(await showsNothing(tab), true);
       });
 
-      test(named('a copy without word pictures plays a lesson to its end'), async (t) => {
-        const { open, folder } = await launch(t, phone);
-        const pictures = path.join(folder, 'assets/imagenes');
-        for (const file of fs.readdirSync(pictures).filter((name) => name.endsWith('.jpg'))) {
-          fs.rmSync(path.join(pictures, file));
-        }
-        const { tab, child } = await open();
-        await child.tap('nursery');
-        await child.spellWord();
-        await child.tap('forward');
-        await child.waitFor('note');
-        assert.equal(await showsDamage(tab), false);
-      });
+      // The page cannot tell another build's picture from its own: the worker, which knows each
+      // file's hash, finds it as it stores the app, and tells it.
+      const wordPicture = ['', '@2x', '@2x~ipad'].map(
+        (kind) => `assets/imagenes/aguila${kind}.jpg`,
+      );
+      for (const [what, harm] of [
+        ['without a word picture', (file) => fs.rmSync(file)],
+        ['with a word picture of another build', (file) => fs.appendFileSync(file, '!')],
+      ]) {
+        test(named(`a copy ${what} is told at every visit`), async (t) => {
+          const { open, folder, sent } = await launch(t, phone);
+          for (const file of wordPicture) harm(path.join(folder, file));
+          for (let visit = 1; visit <= 2; ++visit) {
+            const before = sent();
+            const { tab } = await open();
+            await until('the message', () => showsDamage(tab));
+            await sleep(2000);
+            t.diagnostic(`visit ${visit}: ${Math.round((sent() - before) / 1000)} kB`);
+            if (visit > 1) assert.ok(sent() - before < 1e6, `downloaded ${sent() - before} bytes`);
+            assert.equal(await showsDamage(tab), true, 'for good');
+            await tab.close();
+          }
+        });
+      }
 
-      test(named('a copy without letter voices plays on, and names each once'), async (t) => {
+      test(named('a copy without letter voices is told, and names each once'), async (t) => {
         // The words come in an order drawn from the time. At this time the first has a letter
-        // twice, and so asks for its voice twice.
+        // twice, and so asks for its voice twice, as the lesson begins.
         const sameWords = () => (Date.now = () => 0);
         const { open, folder, server, problems } = await setUp(t, engine, phone, {
-          initScripts: [spy, sameWords],
+          initScripts: [spy, sameWords, withoutWorker],
         });
         fs.rmSync(path.join(folder, 'assets/sonidoletras'), { recursive: true });
         const asked = new Map();
         server.on('request', ({ url }) => asked.set(url, (asked.get(url) ?? 0) + 1));
         const { tab, child } = await open();
         await child.tap('nursery');
-        await child.spellWord();
+        await until('the message', () => showsDamage(tab));
+        await sleep(2000);
         const twice = [...asked]
           .filter(([url, times]) => url.includes('/sonidoletras/') && times > 1)
           .map(([url]) => url.slice('/app/'.length));
@@ -749,8 +786,39 @@ describe('the web app', () => {
             file,
           );
         }
-        assert.equal(await showsDamage(tab), false);
       });
+
+      // The browser fetches the worker's script itself, and says nothing of why it would not run it.
+      for (const [what, harm, told] of [
+        ['without its worker', (folder) => fs.rmSync(path.join(folder, worker)), showsDamage],
+        [
+          'whose host serves its worker as plain text',
+          () => {},
+          shows('Seguirá en cuanto se arregle.'),
+        ],
+      ]) {
+        test(named(`a copy ${what} is told`), async (t) => {
+          const { open, folder, server } = await launch(t, phone);
+          harm(folder);
+          let isWell = false;
+          interpose(server, (file, response, answer) => {
+            if (isWell || file !== worker) return answer();
+            const writeHead = response.writeHead.bind(response);
+            response.writeHead = (status, headers) =>
+              writeHead(status, { ...headers, 'content-type': 'text/plain' });
+            return answer();
+          });
+          const { tab, child } = await open();
+          await child.waitFor('nursery');
+          await until('the parent to be told', () => told(tab));
+          if (told === showsDamage) return;
+          isWell = true;
+          await until('the app to be stored', () =>
+            tab.evaluate(() => navigator.serviceWorker.controller !== null),
+          );
+          assert.equal(await showsNothing(tab), true);
+        });
+      }
 
       test(named('the app is small'), async (t) => {
         const { open, server } = await launch(t, phone);
