@@ -37,6 +37,7 @@ void Engine::advance(Time elapsed) {
 void Engine::draw() {
   pictures.beginFrame();
   root.paint(Painter{next_, viewport});
+  scenes.noteAwaited();
   if (std::exchange(mustRedraw_, false) || next_ != shown_ || background != shownBackground_) {
     show(next_, background, canvas_);
   }

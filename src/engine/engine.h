@@ -46,7 +46,7 @@ class Engine {
   FrameListeners everyFrame;
   Audio audio;
   Popups popups;
-  Scenes scenes{views, tweens, viewport};
+  Scenes scenes{views, stage, tweens, everyFrame, viewport, pictures};
 
   // Fills the window before anything is drawn, so it is also the colour of the bars beside a
   // visible area that the window is too wide for. A scene sets what it has at its edges.

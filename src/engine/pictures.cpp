@@ -49,6 +49,15 @@ Pictures::Pictures(Canvas& canvas, const Viewport& viewport, const DisplayConfig
       alternates_{config.alternates},
       essential_{config.essential} {}
 
+// Set apart, so that what the frame lacks elsewhere does not count.
+bool Pictures::lacksAny(const std::function<void()>& paint) {
+  std::set<std::string> elsewhere = std::exchange(awaited_, {});
+  paint();
+  const bool lacks = !awaited_.empty();
+  awaited_.merge(elsewhere);
+  return lacks;
+}
+
 // Only a picture that is enlarged reads a denser file: one drawn smaller keeps the screen's.
 Picture Pictures::load(const std::string& file, Load when, double scale) {
   const double density = viewport_.density() * std::max(scale, 1.0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -68,6 +69,8 @@ class Pictures {
   // that may wait long for files covers the app, and holds its time.
   const std::set<std::string>& awaited() const { return awaited_; }
   void beginFrame() { awaited_.clear(); }
+  // Whether what `paint` draws would show such a file now. Those that it lacks are awaited too.
+  bool lacksAny(const std::function<void()>& paint);
 
  private:
   friend class Picture;

@@ -8,6 +8,8 @@
 namespace support {
 namespace {
 
+using testing::AnyOf;
+using testing::Each;
 using testing::EndsWith;
 using testing::HasSubstr;
 
@@ -135,6 +137,27 @@ TEST(Lesson, ShowsWhatBelongsToEachPhaseInItsOrder) {
               ElementsAre("imagenes/pez.jpg", EndsWith("menu.png"), EndsWith("adelante.png"),
                           "letrasv/p.png", "letrasv/e.png", "letrasv/z.png"));
   EXPECT_THAT(child.host.frame[1].area, CoversAtItsOwnShape(Rect{0, 0, 320, 568}, Size{420, 610}));
+}
+
+// On a slow network the lesson is not seen piece by piece. Until its letters have come the screen
+// waits for them, showing nothing of the board, and the lesson then plays as on a quick host.
+TEST(Lesson, IsSeenOnlyOnceItsLettersHaveComeAndThenFliesInOnTime) {
+  Player quick{"scene43"};
+  const Time flight = quick.waitForTiles();
+
+  Player child;
+  child.host.fetchTime = [](const std::string& file) {
+    return file.starts_with("letras") ? 3s : 0s;
+  };
+  child.engine.scenes.change("scene43", 400ms);
+  child.wait(2s);
+  EXPECT_THAT(child.look(), Each(Not(AnyOf(HasSubstr("letras"), HasSubstr("fondo")))));
+  EXPECT_EQ(child.engine.pictures.awaited(),
+            (std::set<std::string>{"letrasf/_e.png", "letrasf/_p.png", "letrasf/_z.png",
+                                   "letrasv/e.png", "letrasv/p.png", "letrasv/z.png"}));
+  EXPECT_EQ(child.waitUntil([&] { return !child.engine.scenes.isChanging(); }), 1s + 400ms);
+  child.lookAtLesson();
+  EXPECT_EQ(child.waitForTiles(), flight);
 }
 
 TEST(Lesson, LetsItsBackdropColourTheBarsBesideAWindowTooWideForIt) {

@@ -1,3 +1,6 @@
+#include <map>
+#include <string>
+
 #include "app/settings.h"
 #include "support/matchers.h"
 #include "support/player.h"
@@ -13,6 +16,27 @@ void openWebView(Player& child) {
   child.tap(shareTab);
   child.wait(300ms);
   child.tap(id::web);
+}
+
+// At the start on a slow host the page's blank screen stays until the whole menu can be seen: not
+// its labels on plain blue, nor its pictures one after another as they come.
+TEST(Menu, IsSeenOnlyOnceAllItsPicturesHaveCome) {
+  const std::map<std::string, Time> late{{"imagenes/programa/fmain.jpg", 500ms},
+                                         {"imagenes/programa/guarderia2.png", 1000ms},
+                                         {"imagenes/programa/ninos2.png", 1500ms}};
+  Rig rig{{.prepare = [&late](FakeHost& host) {
+    host.fetchTime = [&late](const std::string& file) {
+      return late.contains(file) ? late.at(file) : 0ms;
+    };
+  }}};
+  const brivano::App app{rig.engine};
+  Time blank{};
+  for (; rig.look().empty(); blank += 10ms) {
+    EXPECT_EQ(rig.host.background, brivano::config::sky);
+    rig.wait(10ms);
+  }
+  EXPECT_EQ(blank, 1510ms);
+  for (const auto& [file, time] : late) EXPECT_THAT(rig.look(), Contains(file));
 }
 
 TEST(Menu, SpreadsItsButtonsOverTallAndWideScreens) {
