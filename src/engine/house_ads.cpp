@@ -80,6 +80,7 @@ void HouseAds::showFullScreen() {
     report({"closed"});
   };
   fullScreen_ = Ref{advertisement};
+  waitsForAChange_ = engine_.scenes.isChanging();
 
   for (const std::string& file : fullScreenFiles()) {
     fullScreenPictures_.push_back(engine_.pictures.load(file));
@@ -100,7 +101,7 @@ bool HouseAds::revealFullScreen() {
   DisplayObject& advertisement = *fullScreen_.get();  // nothing can close it unseen
   if (anyIs(Texture::State::Failed)) {
     advertisement.remove();
-  } else if (anyIs(Texture::State::Loading)) {
+  } else if (anyIs(Texture::State::Loading) || (waitsForAChange_ && !engine_.scenes.isChanging())) {
     return false;
   } else {
     advertisement.alpha = 1;

@@ -43,7 +43,9 @@ class HouseAds {
   // The banner can be shown again and again; a full-screen advertisement is used up. Each reads
   // its pictures as it is shown and lets them go as it leaves. Neither is seen before all its
   // pictures can be drawn: it waits for those still on their way, and is left out if one of them
-  // cannot be read, as the app goes on without it.
+  // cannot be read, as the app goes on without it. A full-screen one asked for during a change of
+  // scene is seen only during one: if its pictures come once the new scene is in use, it waits
+  // for the next change rather than cover what a child has begun.
   void show(AdKind kind);
 
   // Takes the banner away. A full-screen advertisement leaves only by its close button.
@@ -66,6 +68,7 @@ class HouseAds {
   // The full-screen advertisement's pictures, from its show until it is seen or given up.
   std::vector<Picture> fullScreenPictures_;
   Handle fullScreenWait_;
+  bool waitsForAChange_ = false;
 };
 
 }  // namespace engine

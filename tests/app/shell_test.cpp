@@ -201,6 +201,26 @@ TEST(Publicidad, HoldsItsPicturesOnlyWhileTheyAreDueAndWaitsForThemAfterATurn) {
   EXPECT_THAT(advertisingPicturesHeld(child), IsEmpty());
 }
 
+// Its pictures come after the cross-fade into the sixth lesson: the advertisement then due is not
+// seen over the lesson that the child has begun, where her drags would hit it, but as she leaves.
+TEST(Publicidad, AFullScreenOneWhosePicturesComeLateWaitsForTheNextChangeOfScene) {
+  const auto slowly = [](FakeHost& host) {
+    host.fetchTime = [](const std::string& file) { return isAdvertisingPicture(file) ? 1s : 0ms; };
+  };
+  Player child{brivano::menuScene, {.prepare = slowly}};
+  visitLessons(child, 5);
+  moveOn(child);
+  child.leaveBy(id::nursery);
+  EXPECT_GT(child.waitForTiles(), 1s);
+  EXPECT_FALSE(child.shows(id::closeAd));
+  child.spellWord();
+  child.waitForWord();
+  EXPECT_FALSE(child.shows(id::closeAd));
+  child.tap(id::forward);
+  child.waitUntil([&] { return child.engine.scenes.isChanging(); });
+  EXPECT_TRUE(child.shows(id::closeAd));
+}
+
 TEST(Publicidad, AFruitlessAttemptStillReloadsAfter15SecondsAndRearmsAfter30) {
   Rig rig;
   brivano::Publicidad publicidad{rig.engine};
