@@ -9,7 +9,7 @@ test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils xtrace pro
 web_packages=(emscripten)
 web_test_packages=(chromium webkit2gtk-driver python3-gi gir1.2-webkit2-4.1 firefox-esr xvfb pulseaudio
   openssl)
-lint_packages=(git clang-format clang-tidy shellcheck)
+lint_packages=(git clang-format clang-tidy shellcheck flake8)
 
 is_installed() {
   case $1 in
