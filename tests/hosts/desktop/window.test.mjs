@@ -5,10 +5,17 @@ import { once } from 'node:events';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { test } from 'node:test';
+import { test as nodeTest } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { addressOf, serve } from '../../../scripts/serve.mjs';
 import { childAt, until } from '../../support/child.mjs';
+
+// A program that hangs fails its test instead of holding up the run. The limit is well beyond
+// the minute that a test waits for anything before it tells what it waited for in vain.
+function test(name, options, run) {
+  if (typeof options === 'function') [options, run] = [{}, options];
+  return nodeTest(name, { timeout: 90_000, ...options }, run);
+}
 
 const program = path.resolve('build/brivano');
 const helper = `${program}-web-view`;

@@ -1,10 +1,10 @@
 // The advertisements of the web app on a phone: what they hold of its picture memory, and the
 // full-screen one after the phone has turned. One engine plays at a time.
 import assert from 'node:assert/strict';
-import { describe, test } from 'node:test';
+import { describe } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { childAt, until } from '../../support/child.mjs';
-import { engines, phone, screenOf, setUp } from './rig.mjs';
+import { engines, phone, screenOf, setUp, test } from './rig.mjs';
 
 // Runs in the page, to know each picture that is decoded and not yet closed, by its file.
 function watchPictures() {

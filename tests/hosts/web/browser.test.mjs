@@ -5,11 +5,11 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { describe, test } from 'node:test';
+import { describe } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { gzipSync } from 'node:zlib';
 import { until } from '../../support/child.mjs';
-import { engines, phone, rebuilt, servedAs, setUp, tablet, unhashed } from './rig.mjs';
+import { engines, phone, rebuilt, servedAs, setUp, tablet, test, unhashed } from './rig.mjs';
 
 const bundle = 'build/web';
 const worker = 'service-worker.js';

@@ -59,34 +59,42 @@ const changes = {
 describe('a sealed build', () => {
   // A browser may keep a script by its address and run it under another build's page, so one
   // address must never have two contents.
-  test('shares no name with a build that differs in one file of the start', () => {
-    const old = build();
-    for (const [what, change] of Object.entries(changes)) {
-      const newer = build(change);
-      const [changed] = Object.keys(change);
-      const renamed = [...newer.keys()].filter((file) => unhashed(file) !== file);
-      assert.equal(renamed.length, 4, what);
-      for (const file of renamed.filter((file) => old.has(file))) {
-        assert.ok(old.get(file).equals(newer.get(file)), `${what}: ${file} has two contents`);
+  test(
+    'shares no name with a build that differs in one file of the start',
+    { timeout: 30_000 },
+    () => {
+      const old = build();
+      for (const [what, change] of Object.entries(changes)) {
+        const newer = build(change);
+        const [changed] = Object.keys(change);
+        const renamed = [...newer.keys()].filter((file) => unhashed(file) !== file);
+        assert.equal(renamed.length, 4, what);
+        for (const file of renamed.filter((file) => old.has(file))) {
+          assert.ok(old.get(file).equals(newer.get(file)), `${what}: ${file} has two contents`);
+        }
+        assert.ok(!renamed.some((file) => unhashed(file) === changed && old.has(file)), what);
       }
-      assert.ok(!renamed.some((file) => unhashed(file) === changed && old.has(file)), what);
-    }
-  });
+    },
+  );
 
   // The version names the browser's store. One that stayed while any file changed would have the
   // new worker install into the store in use, and a failed install delete it.
-  test('has a new version whenever any of its files but the worker changes', () => {
-    const version = versionOf(build());
-    const more = {
-      'an asset': { 'assets/CREDITS.txt': 'Letters: Andika\nSounds: our own\n' },
-      'the manifest': { 'manifest.json': '{ "name": "Brivano", "display": "standalone" }\n' },
-      'the page': { 'index.html': page.replace('<html>', '<html lang="es">') },
-      'the judge': { 'judge.js': 'const judge = async (address, answer) => answer;\n' },
-      'the keeper': { 'keeper.js': "const keeper = { module: fetch('./brivano.wasm') };\n" },
-    };
-    for (const [what, change] of Object.entries({ ...changes, ...more })) {
-      assert.notEqual(versionOf(build(change)), version, what);
-    }
-    assert.equal(versionOf(build()), version, 'the same sources seal to the same version');
-  });
+  test(
+    'has a new version whenever any of its files but the worker changes',
+    { timeout: 30_000 },
+    () => {
+      const version = versionOf(build());
+      const more = {
+        'an asset': { 'assets/CREDITS.txt': 'Letters: Andika\nSounds: our own\n' },
+        'the manifest': { 'manifest.json': '{ "name": "Brivano", "display": "standalone" }\n' },
+        'the page': { 'index.html': page.replace('<html>', '<html lang="es">') },
+        'the judge': { 'judge.js': 'const judge = async (address, answer) => answer;\n' },
+        'the keeper': { 'keeper.js': "const keeper = { module: fetch('./brivano.wasm') };\n" },
+      };
+      for (const [what, change] of Object.entries({ ...changes, ...more })) {
+        assert.notEqual(versionOf(build(change)), version, what);
+      }
+      assert.equal(versionOf(build()), version, 'the same sources seal to the same version');
+    },
+  );
 });

@@ -37,27 +37,35 @@ function reachOf({ width, height, pixels }) {
   return reach;
 }
 
-test('the manifest offers icons for any use and maskable ones, each of the size it says', () => {
-  const { icons } = JSON.parse(read('manifest.json'));
-  const offered = icons.flatMap(({ purpose = 'any', sizes }) =>
-    purpose.split(' ').map((use) => `${use} ${sizes}`),
-  );
-  for (const wanted of ['any 512x512', 'maskable 192x192', 'maskable 512x512']) {
-    assert.ok(offered.includes(wanted), wanted);
-  }
-  for (const { src, sizes, type, purpose = 'any' } of icons) {
-    const icon = picture(src);
-    assert.deepEqual([icon.size, type], [sizes, 'image/png'], src);
-    if (!purpose.split(' ').includes('maskable')) continue;
-    assert.ok(isOpaque(icon), `${src} is opaque`);
-    const reach = reachOf(icon);
-    assert.ok(reach <= 0.4 * icon.width, `${src} reaches ${reach.toFixed(1)} px from its centre`);
-  }
-});
+test(
+  'the manifest offers icons for any use and maskable ones, each of the size it says',
+  { timeout: 30_000 },
+  () => {
+    const { icons } = JSON.parse(read('manifest.json'));
+    const offered = icons.flatMap(({ purpose = 'any', sizes }) =>
+      purpose.split(' ').map((use) => `${use} ${sizes}`),
+    );
+    for (const wanted of ['any 512x512', 'maskable 192x192', 'maskable 512x512']) {
+      assert.ok(offered.includes(wanted), wanted);
+    }
+    for (const { src, sizes, type, purpose = 'any' } of icons) {
+      const icon = picture(src);
+      assert.deepEqual([icon.size, type], [sizes, 'image/png'], src);
+      if (!purpose.split(' ').includes('maskable')) continue;
+      assert.ok(isOpaque(icon), `${src} is opaque`);
+      const reach = reachOf(icon);
+      assert.ok(reach <= 0.4 * icon.width, `${src} reaches ${reach.toFixed(1)} px from its centre`);
+    }
+  },
+);
 
-test('phones and tablets are given an opaque touch icon of the size they ask for', () => {
-  const [, src] = `${read('index.html')}`.match(/<link rel="apple-touch-icon" href="([^"]+)"/);
-  const icon = picture(src);
-  assert.equal(icon.size, '180x180', src);
-  assert.ok(isOpaque(icon), `${src} is opaque`);
-});
+test(
+  'phones and tablets are given an opaque touch icon of the size they ask for',
+  { timeout: 30_000 },
+  () => {
+    const [, src] = `${read('index.html')}`.match(/<link rel="apple-touch-icon" href="([^"]+)"/);
+    const icon = picture(src);
+    assert.equal(icon.size, '180x180', src);
+    assert.ok(isOpaque(icon), `${src} is opaque`);
+  },
+);

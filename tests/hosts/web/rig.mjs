@@ -21,6 +21,9 @@
 // the served ones, named after its content.
 //
 // An engine's `fingers` tells how many it can hold down at once.
+//
+// `test` is node:test's, each test with a time limit of its own, so that a browser that hangs
+// fails its test instead of holding up the whole run. A test that needs longer says so.
 import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
 import fs from 'node:fs';
@@ -28,6 +31,7 @@ import http from 'node:http';
 import https from 'node:https';
 import os from 'node:os';
 import path from 'node:path';
+import { test as nodeTest } from 'node:test';
 import { chromium as playwright } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 import { addressOf, serve } from '../../../scripts/serve.mjs';
@@ -36,6 +40,14 @@ import { childAt, until } from '../../support/child.mjs';
 
 export const phone = { width: 390, height: 844, scale: 3 };
 export const tablet = { width: 768, height: 1024, scale: 2 };
+
+// Far beyond what a test takes in the slowest engine, and beyond the minute that `until` waits
+// before it tells what it waited for in vain.
+const timeLimit = 5 * 60_000;
+export function test(name, options, run) {
+  if (typeof options === 'function') [options, run] = [{}, options];
+  return nodeTest(name, { timeout: timeLimit, ...options }, run);
+}
 
 const bundle = 'build/web';
 const standIn = '<h1>Hola</h1>';

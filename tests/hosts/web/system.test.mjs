@@ -7,7 +7,7 @@ const safari = 'AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5';
 const chrome = 'AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.0.0 Safari/537.36';
 const mac = 'Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7)';
 
-test('each device is told by its browser', () => {
+test('each device is told by its browser', { timeout: 30_000 }, () => {
   for (const [device, userAgent, maxTouchPoints, system] of [
     ['iPhone', `Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) ${safari}`, 5, 'ios'],
     ['older iPad', `Mozilla/5.0 (iPad; CPU OS 12_5 like Mac OS X) ${safari}`, 5, 'ios'],

@@ -4,10 +4,10 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { describe, test } from 'node:test';
+import { describe } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { until } from '../../support/child.mjs';
-import { engines, phone, rebuilt, setUp, unhashed } from './rig.mjs';
+import { engines, phone, rebuilt, setUp, test, unhashed } from './rig.mjs';
 
 const worker = 'service-worker.js';
 const scripts = ['main.js', 'canvas.js', 'popups.js', 'sound.js', 'files.js'];
