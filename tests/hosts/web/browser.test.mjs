@@ -552,6 +552,7 @@ describe('the web app', () => {
         await child.tap('nursery');
         await child.waitFor('note');
         await sleep(11000);
+        await child.spellWord();
         await child.tap('forward');
         await sleep(3000);
         assert.equal(await tab.evaluate(() => window.covers), 0, 'times covered');
@@ -745,7 +746,11 @@ describe('the web app', () => {
         ['with a word picture of another build', (file) => fs.appendFileSync(file, '!')],
       ]) {
         test(named(`a copy ${what} is told at every visit`), async (t) => {
-          const { open, folder, sent } = await launch(t, phone);
+          // A store kept on disk, as a device keeps it: what the first visit stored is kept.
+          const { open, folder, sent } = await setUp(t, engine, phone, {
+            initScripts: [spy],
+            keepsProfile: true,
+          });
           for (const file of wordPicture) harm(path.join(folder, file));
           for (let visit = 1; visit <= 2; ++visit) {
             const before = sent();
@@ -808,8 +813,7 @@ describe('the web app', () => {
               writeHead(status, { ...headers, 'content-type': 'text/plain' });
             return answer();
           });
-          const { tab, child } = await open();
-          await child.waitFor('nursery');
+          const { tab } = await open();
           await until('the parent to be told', () => told(tab));
           if (told === showsDamage) return;
           isWell = true;
