@@ -149,6 +149,20 @@ const trialFound = (tab, attempt) =>
     return found && JSON.parse(await found.text());
   }, attempt);
 
+// With the host gone, the app opens from what the browser stored and a child starts a lesson in
+// it, with nothing asked for outside the app, and no error told but for `errorsAtMost`. `check`
+// looks at what else the page shows, once in the lesson.
+async function startsOffline({ open, stopServer, problems }, { check, errorsAtMost = 0 } = {}) {
+  stopServer();
+  const { tab, child } = await open();
+  await child.tap('children');
+  await child.waitFor('note');
+  await check?.(tab);
+  const { errors, elsewhere } = await problems();
+  assert.deepEqual(elsewhere, []);
+  assert.ok(errors.length <= errorsAtMost, `errors: ${errors.join('\n')}`);
+}
+
 function copy(folder, files) {
   for (const [file, content] of files) {
     fs.mkdirSync(path.dirname(path.join(folder, file)), { recursive: true });
@@ -240,12 +254,10 @@ describe('the web app, stored', () => {
             assert.equal(asset, `${newer.get(credits)}`);
             await tab.close();
           }
-          stopServer();
-          const { tab, child } = await open();
-          await child.tap('children');
-          await child.waitFor('note');
-          assert.equal(await stores(tab), 1);
-          assert.deepEqual(await problems(), nothingWrong);
+          await startsOffline(
+            { open, stopServer, problems },
+            { check: async (tab) => assert.equal(await stores(tab), 1) },
+          );
         },
       );
 
@@ -320,13 +332,10 @@ describe('the web app, stored', () => {
           assert.equal(await storesUpdate(first.tab), false);
           assert.ok(asked.length < 10, `${asked.length} files asked for: ${asked.slice(0, 10)}`);
           await first.tab.close();
-          stopServer();
-
-          const { tab, child } = await open();
-          assert.equal(await tab.title(), 'Brivano');
-          await child.tap('children');
-          await child.waitFor('note');
-          assert.deepEqual(await problems(), nothingWrong);
+          await startsOffline(
+            { open, stopServer, problems },
+            { check: async (tab) => assert.equal(await tab.title(), 'Brivano') },
+          );
         },
       );
 
@@ -339,11 +348,7 @@ describe('the web app, stored', () => {
           const first = await open();
           await until('the app to be stored', () => isStored(first.tab));
           await first.tab.close();
-          stopServer();
-          const { child } = await open();
-          await child.tap('children');
-          await child.waitFor('note');
-          assert.deepEqual(await problems(), nothingWrong);
+          await startsOffline({ open, stopServer, problems });
         },
       );
 
@@ -351,7 +356,7 @@ describe('the web app, stored', () => {
         named('one asset not the build’s own is all that later visits ask for, till it is mended'),
         async (t) => {
           const rig = await setUp(t, engine, phone, { keepsProfile: true });
-          const { open, folder, server, stopServer, problems } = rig;
+          const { open, folder, server } = rig;
           const host = watch(server);
           const sound = path.join(folder, wrongAsset);
           const right = fs.readFileSync(sound);
@@ -379,11 +384,7 @@ describe('the web app, stored', () => {
           assert.deepEqual(beyond(butTheWorker(alone.asked), butTheWorker(mended.asked)), [
             wrongAsset,
           ]);
-          stopServer();
-          const offline = await open();
-          await offline.child.tap('children');
-          await offline.child.waitFor('note');
-          assert.deepEqual(await problems(), nothingWrong);
+          await startsOffline(rig);
         },
       );
 
@@ -397,7 +398,7 @@ describe('the web app, stored', () => {
           named(`an install cut by a connection lost ${lost} goes on from what it had`),
           async (t) => {
             const rig = await setUp(t, engine, phone, { keepsProfile: true });
-            const { open, folder, server, stopServer, sent, breakOffAfter, problems } = rig;
+            const { open, folder, server, sent, breakOffAfter } = rig;
             const host = watch(server);
             const alone = await visit(open, { ...rig, host }, { withoutWorker: true });
             t.diagnostic(`the page alone: ${kB(alone.bytes)} kB`);
@@ -428,14 +429,8 @@ describe('the web app, stored', () => {
             assert.ok(again.length <= 6 * losses, `asked again: ${again}`);
             assert.ok(bytes < costAtMost * build, `${kB(bytes)} kB for a ${kB(build)} kB build`);
             await tab.close();
-            stopServer();
-            const offline = await open();
-            await offline.child.tap('children');
-            await offline.child.waitFor('note');
-            const { errors, elsewhere } = await problems();
-            assert.deepEqual(elsewhere, []);
             // The page may have told the console of each connection lost under it.
-            assert.ok(errors.length <= losses, `${errors}`);
+            await startsOffline(rig, { errorsAtMost: losses });
           },
         );
       }
@@ -444,7 +439,7 @@ describe('the web app, stored', () => {
       test(named('a new build stored while the old one runs is not fetched again'), async (t) => {
         const keepsProfile = engine.name !== 'webkit';
         const rig = await setUp(t, engine, phone, { keepsProfile });
-        const { open, folder, server, stopServer, sent, restart, problems } = rig;
+        const { open, folder, server, sent, restart } = rig;
         const host = watch(server);
         copy(folder, rebuilt(marked('A')));
         const alone = await visit(open, { ...rig, host }, { withoutWorker: true });
@@ -477,11 +472,7 @@ describe('the web app, stored', () => {
         assert.deepEqual(fromHost, []);
         assert.ok(bytes < alone.bytes + 2 * sizeOf(folder, [worker]), `${kB(bytes)} kB`);
         await tab.close();
-        stopServer();
-        const offline = await open();
-        await offline.child.tap('children');
-        await offline.child.waitFor('note');
-        assert.deepEqual(await problems(), nothingWrong);
+        await startsOffline(rig);
       });
     });
   }
