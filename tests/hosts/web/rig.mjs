@@ -592,9 +592,18 @@ export async function setUp(
   async function open() {
     const tab = await browser.open(address);
     tabs.push(tab);
-    const isShown = () => tab.evaluate(() => location.href).catch(() => undefined);
-    await until('the page', async () => (await isShown()) === address);
-    const shown = await tab.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]);
+    // Its size is read with its address, from the page shown then: the app may start the page
+    // afresh as soon as it has loaded.
+    const shownNow = () =>
+      tab
+        .evaluate(() => [location.href, innerWidth, innerHeight, devicePixelRatio])
+        .catch(() => []);
+    let shown;
+    await until('the page', async () => {
+      const [at, ...size] = await shownNow();
+      shown = size;
+      return at === address;
+    });
     if (`${shown}` !== `${[device.width, device.height, device.scale]}`) {
       throw new Error(`${engine.name} shows ${shown}, not the device's width, height and scale`);
     }

@@ -90,6 +90,23 @@ async function storesUpdate(tab) {
   return tab.evaluate(async () => (await navigator.serviceWorker.ready).waiting !== null);
 }
 
+// The page may start afresh as it is asked something, as the app does once a newer build has taken
+// over from the worker that served it. Chromium then tells that the page asked went away; asked
+// again, the question goes to the page that follows. A page that starts afresh again and again
+// still fails.
+const askingAgain = (tab) => ({
+  ...tab,
+  async evaluate(code, arg) {
+    for (let tries = 1; ; ++tries) {
+      try {
+        return await tab.evaluate(code, arg);
+      } catch (failure) {
+        if (tries === 3 || !/Execution context was destroyed/.test(failure.message)) throw failure;
+      }
+    }
+  },
+});
+
 // Each script adds at its top the letter of its build, as it runs.
 const marked = (letter) => {
   const mark = `globalThis.builds = (globalThis.builds ?? '') + '${letter}';\n`;
@@ -454,7 +471,8 @@ describe('the web app, stored', () => {
           await old.tab.close();
         }
         const asked = host.asked.length;
-        const { tab } = await open();
+        // Opened while the new build waits, the page may start afresh under it.
+        const tab = askingAgain((await open()).tab);
         const shown = await buildsRun(tab);
         assert.match(shown, /^(AAAAA|BBBBB)$/);
         // The browser looks for a new build as the page is opened, at a time of its choosing.
