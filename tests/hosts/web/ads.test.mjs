@@ -28,11 +28,31 @@ function watchPictures() {
       return body;
     },
   });
-  const pipeThrough = ReadableStream.prototype.pipeThrough;
-  ReadableStream.prototype.pipeThrough = function (...args) {
-    const piped = pipeThrough.apply(this, args);
-    if (fileOf.has(this)) fileOf.set(piped, fileOf.get(this));
-    return piped;
+  // And so are the parts read from it, the blob that they make and that blob's bytes.
+  const getReader = ReadableStream.prototype.getReader;
+  ReadableStream.prototype.getReader = function (...args) {
+    const reader = getReader.apply(this, args);
+    if (fileOf.has(this)) fileOf.set(reader, fileOf.get(this));
+    return reader;
+  };
+  const readPart = ReadableStreamDefaultReader.prototype.read;
+  ReadableStreamDefaultReader.prototype.read = async function () {
+    const part = await readPart.call(this);
+    if (part.value && fileOf.has(this)) fileOf.set(part.value, fileOf.get(this));
+    return part;
+  };
+  const bytesOf = Blob.prototype.arrayBuffer;
+  Blob.prototype.arrayBuffer = async function () {
+    const bytes = await bytesOf.call(this);
+    if (fileOf.has(this)) fileOf.set(bytes, fileOf.get(this));
+    return bytes;
+  };
+  window.Blob = class extends Blob {
+    constructor(parts, ...rest) {
+      super(parts, ...rest);
+      const file = parts?.map((part) => fileOf.get(part)).find(Boolean);
+      if (file) fileOf.set(this, file);
+    }
   };
   window.Response = class extends Response {
     constructor(body, init) {

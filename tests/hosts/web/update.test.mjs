@@ -384,8 +384,20 @@ describe('the web app, stored', () => {
           // installed, with room for the lines that head each answer.
           const onTop = sizeOf(folder, [worker, worker, wrongAsset]) + 2000;
           const butTheWorker = (asked) => asked.filter((file) => file !== worker);
+          // Each visit tells it, once.
+          const toldOnce = async (n) => {
+            const { errors } = await rig.problems();
+            const told = `Brivano cannot go on: the host lacks ${wrongAsset}`;
+            assert.deepEqual(
+              errors.map((error) => error.startsWith(told)),
+              [true],
+              `visit ${n}`,
+            );
+            errors.length = 0;
+          };
           const first = await visit(open, { ...rig, host });
           assert.equal(first.stored, false);
+          await toldOnce(1);
           t.diagnostic(`first visit: ${kB(first.bytes)} kB`);
           for (let n = 2; n <= 4; ++n) {
             const { stored, bytes, asked } = await visit(open, { ...rig, host });
@@ -393,6 +405,7 @@ describe('the web app, stored', () => {
             const more = beyond(butTheWorker(alone.asked), butTheWorker(asked));
             assert.deepEqual([stored, more], [false, [wrongAsset]]);
             assert.ok(bytes < alone.bytes + onTop, `visit ${n}: ${kB(bytes)} kB`);
+            await toldOnce(n);
           }
 
           fs.writeFileSync(sound, right);
