@@ -416,7 +416,8 @@ describe('the web app', () => {
         ],
         ['an empty canvas.js', ['canvas.js'], empty],
         ['no assets', ['assets'], remove, 'assets/sonidoprograma/boton.wav'],
-        ['no menu background', menuBackground, remove, 'fmain.jpg'],
+        // Told by the worker as it stores the densest, or by the page as it gives up the last.
+        ['no menu background', menuBackground, remove, 'programa/fmain'],
       ]) {
         test(named(`a copy with ${damage} asks to be copied again`), async (t) => {
           const { open, folder, problems } = await launch(t, phone);
