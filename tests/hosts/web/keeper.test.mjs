@@ -154,14 +154,18 @@ describe('the keeper of what the page shows', { timeout: 60000 }, () => {
     for (const file of files) page.keeper.ask(file);
     await page.tick(100);
     assert.equal(page.shown(), 'stranger');
+    // One request at a time finds out whether the host is well again, so each is asked again
+    // within a few rounds of the gate.
     page.answers['assets/c.png'] = whole({ content: 'c' });
-    await page.tick(2000);
+    await page.tick(20000);
     assert.equal(page.shown(), 'unreachable');
     page.answers['assets/a.png'] = whole({ content: 'a' });
-    await page.tick(2000);
+    await page.tick(20000);
     assert.equal(page.shown(), 'unreachable', 'one more still waits');
     page.answers['assets/b.png'] = whole({ content: 'b' });
-    await page.tick(2000);
+    for (let waited = 0; waited < 20000 && page.shown() === 'unreachable'; waited += 500) {
+      await page.tick(500);
+    }
     assert.equal(page.shown(), undefined);
     assert.deepEqual(page.covers, [true, false]);
   });
@@ -444,7 +448,7 @@ describe('the keeper of what the page shows', { timeout: 60000 }, () => {
       const stored = page.keeper.storeApp();
       await page.tick(100);
       assert.equal(page.shown(), meanwhile, `${what}, meanwhile`);
-      await page.tick(5000);
+      await page.tick(10000);
       await stored;
       assert.deepEqual([page.shown(), registered], [atTheEnd, registrations], what);
     }
@@ -467,6 +471,140 @@ describe('the keeper of what the page shows', { timeout: 60000 }, () => {
       assert.equal(page.reloads, 0, `${what}: taken over by the first`);
       replace(workers, own);
       assert.equal(page.reloads, 1, what);
+    }
+  });
+
+  // The connections that bring a lesson's letters go dead as the child taps a level, while the
+  // host answers every new request. The parent is told of the host's silence, as before, and the
+  // lesson goes on by itself.
+  test('asks again for a request that has sent nothing for 10 s, and goes on', async () => {
+    const letters = ['assets/a.png', 'assets/b.png', 'assets/c.png', 'assets/d.png'];
+    for (const [what, dead] of [
+      ['given up as the browser does', held],
+      ['never settled', () => new Promise(() => {})],
+    ]) {
+      const page = pageOf();
+      await page.play();
+      for (const letter of letters) {
+        let asked = 0;
+        page.answers[letter] = (signal) =>
+          ++asked === 1 ? dead(signal) : whole({ content: letter })();
+      }
+      // As the app tells the keeper each frame what its screen still lacks.
+      const came = new Set();
+      for (const letter of letters) {
+        page.keeper.ask(letter).then(({ verdict }) => verdict === 'whole' && came.add(letter));
+      }
+      const told = [];
+      while (came.size < letters.length && page.now < 20000) {
+        page.keeper.awaits(letters.filter((letter) => !came.has(letter)));
+        await page.tick(500);
+        told.push(page.shown());
+      }
+      assert.ok(page.now <= 15000, `${what}: went on at ${page.now} ms`);
+      assert.deepEqual([...new Set(told)], [undefined, 'unanswered'], `${what}: told ${told}`);
+    }
+  });
+
+  // Six requests of a lesson, and a host in trouble for 15 s; or start scripts that the host
+  // serves as text for half a minute, which the page asks for again to tell why the start failed.
+  test('gives a host in trouble room to recover, heeding Retry-After up to a bound', async () => {
+    const files = ['1', '2', '3', '4', '5', '6'].map((name) => `assets/${name}.png`);
+    const notJs = { 'content-type': 'text/plain' };
+    for (const [what, troubleFor, answer, most, quiet] of [
+      ['503', 15000, () => new Response('', { status: 503 }), 6 + 4, 2000],
+      [
+        '429 for 10 s',
+        15000,
+        () => new Response('', { status: 429, headers: { 'retry-after': '10' } }),
+        6 + 2,
+        10000,
+      ],
+      [
+        '429 for an hour',
+        15000,
+        () => new Response('', { status: 429, headers: { 'retry-after': '3600' } }),
+        6 + 2,
+        10000,
+      ],
+      ['scripts that will not run', 30000, (file) => new Response(file, { headers: notJs }), 15],
+    ]) {
+      const page = pageOf();
+      const at = [];
+      const wanted = what.startsWith('scripts') ? start.map(({ address }) => address) : files;
+      for (const file of wanted) {
+        const content = start.find(({ address }) => address === file)?.content ?? file;
+        page.answers[file] = () => {
+          at.push(page.now);
+          if (page.now >= troubleFor) return whole({ content })();
+          return Promise.resolve(answer(content));
+        };
+      }
+      let judged;
+      if (what.startsWith('scripts')) {
+        page.failStart();
+      } else {
+        await page.play();
+        page.keeper.awaits(files);
+        judged = Promise.all(files.map((file) => page.keeper.ask(file)));
+      }
+      for (let waited = 1000; waited < troubleFor; waited += 1000) await page.tick(1000);
+      assert.equal(page.shown(), 'trouble', `${what}: told at ${page.now}`);
+      assert.equal(await page.keeper.askOnce('assets/soon.png'), undefined, 'nothing sent early');
+      await page.tick(1000);
+      const during = at.filter((time) => time < troubleFor);
+      assert.ok(during.length <= most, `${what}: ${during.length} requests at ${during}`);
+      assert.ok(!page.asked.includes('assets/soon.png'), what);
+      if (quiet) {
+        const quietFor = during[wanted.length] - during[wanted.length - 1];
+        assert.ok(quietFor >= quiet && quietFor <= quiet + 100, `${what}: at ${during}`);
+      }
+      await page.tick(10000);
+      if (judged) {
+        assert.deepEqual(await judged.then((all) => all.map(({ verdict }) => verdict)), [
+          ...files.map(() => 'whole'),
+        ]);
+        assert.equal(page.shown(), undefined, what);
+      } else {
+        assert.equal(page.reloads, 1, `${what}: starts again once the scripts come`);
+      }
+    }
+  });
+
+  // The worker's attempt ends without the build stored, as after a long outage, while the page
+  // stays open: the browser leaves its worker redundant.
+  test('has the app stored again while the page stays open', async () => {
+    for (const [what, states, isDamaged, registrations] of [
+      ['an attempt that failed', ['redundant'], false, 2],
+      ['an attempt that failed twice', ['redundant', 'redundant'], false, 3],
+      ['a build stored, and later replaced', ['installed', 'activated', 'redundant'], false, 1],
+      ['a copy found damaged', ['redundant'], true, 1],
+    ]) {
+      const installing = [];
+      const registration = { addEventListener() {} };
+      const workers = {
+        addEventListener() {},
+        async register() {
+          const listeners = {};
+          const worker = { state: 'installing', addEventListener: (t, l) => (listeners[t] = l) };
+          worker.change = (state) => ((worker.state = state), listeners.statechange());
+          installing.push(worker);
+          registration.installing = worker;
+          return registration;
+        },
+      };
+      const page = pageOf({ workers });
+      await page.play();
+      page.keeper.storeApp();
+      await page.tick(100);
+      if (isDamaged) page.fromWorker({ refused: 'assets/a.png', build: 'b1' });
+      for (const state of states) {
+        const worker = installing.at(-1);
+        worker.change(state);
+        await page.tick(page.judge.backoff.mostMilliseconds + 100);
+      }
+      await page.tick(30000);
+      assert.equal(installing.length, registrations, what);
     }
   });
 });

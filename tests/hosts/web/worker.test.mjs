@@ -97,7 +97,10 @@ function workerOf(files, { host, stores, clock }) {
     Response,
     TransformStream,
     Blob,
-    ...(clock ? { setTimeout: clock.setTimeout, Date: clock.Date } : { setTimeout: setImmediate }),
+    AbortController,
+    ...(clock
+      ? { setTimeout: clock.setTimeout, Date: clock.Date, performance: { now: () => clock.now } }
+      : { setTimeout: setImmediate, performance }),
     BroadcastChannel: class {
       addEventListener(type, listener) {
         page = (data) => listener({ data });
@@ -149,7 +152,7 @@ function clockOf() {
   const clock = { now: 0, timers: [] };
   clock.setTimeout = (run, milliseconds = 0) =>
     void clock.timers.push({ at: clock.now + milliseconds, run });
-  clock.Date = { now: () => clock.now };
+  clock.Date = { now: () => clock.now, parse: Date.parse };
   clock.after = (milliseconds) => new Promise((wake) => clock.setTimeout(wake, milliseconds));
   // Runs until the promise settles, or until nothing falls due before `until`, and answers whether
   // it settled.
@@ -174,6 +177,15 @@ function clockOf() {
     }
   };
   return clock;
+}
+
+// Whether the worker of a build stores it, on a clock of the test's own: an attempt that the host
+// keeps failing lasts a minute of it.
+async function installsOn(files, options) {
+  const clock = options.clock ?? clockOf();
+  const installed = workerOf(files, { ...options, clock }).install();
+  await clock.run(installed);
+  return installed;
 }
 
 describe('the worker', { timeout: 120000 }, () => {
@@ -226,7 +238,7 @@ describe('the worker', { timeout: 120000 }, () => {
       const host = hostOf(a);
       const cutShort = new Set([...a.keys()].filter((file) => /\.js$|CREDITS/.test(file)));
       host.answer = (address, respond) => (cutShort.has(address) ? answer() : respond());
-      assert.equal(await workerOf(a, { host, stores }).install(), false, cut);
+      assert.equal(await installsOn(a, { host, stores }), false, cut);
       const kept = stores.of(a);
       assert.ok(kept.includes('./'), cut);
       host.answer = (address, respond) => respond();
@@ -245,7 +257,7 @@ describe('the worker', { timeout: 120000 }, () => {
     let [answered, lost] = [0, 0];
     host.answer = (address, respond) =>
       ++answered > 5 && ++lost <= 4 ? Promise.reject(new TypeError('Failed to fetch')) : respond();
-    assert.equal(await workerOf(a, { host, stores: new Stores() }).install(), true);
+    assert.equal(await installsOn(a, { host, stores: new Stores() }), true);
     assert.equal(host.asked.length, storedOf(a).length + 4);
   });
 
@@ -404,7 +416,7 @@ describe('the worker', { timeout: 120000 }, () => {
     const rewritten = (rewrite) => page.replace(meta, rewrite);
     const { ownOf } = workerOf(a, { host: hostOf(a), stores: new Stores() }).context;
     const isOwn = async (address, response) =>
-      (await ownOf(address, response)).response !== undefined;
+      (await ownOf(address, async () => response)).verdict === 'whole';
     const top = (tags) => page.replace('<head>', `<head>${tags}`);
     for (const [rewrite, text, isOurs = true] of [
       ['as the bundle writes it', page],
@@ -438,9 +450,8 @@ describe('the worker', { timeout: 120000 }, () => {
     assert.equal(await isOwn('./', new Response(page, { status: 503 })), false);
   });
 
-  // The host fails two requests of every three, and so more often in all than the worker would
-  // take in a row.
-  test('gives up only on so many retries in a row, each after a wait, and at the back of the line', async () => {
+  // The host fails two requests of every three, more than twenty times in all.
+  test('asks again for what may yet come, each after a wait, and at the back of the line', async () => {
     const clock = clockOf();
     const host = hostOf(a);
     const times = []; // each request's address, when, and whether it failed
@@ -506,6 +517,130 @@ describe('the worker', { timeout: 120000 }, () => {
         .map(({ refused, ...rest }) => [refused, rest.build]),
       [[credits, build]],
     );
+  });
+
+  // A phone's network leaves a connection dead, neither answered nor closed, or an answer stops
+  // half-way; a slow one that still sends is waited for.
+  test('asks again for a request that has sent nothing for 10 s, and waits for one that sends', async () => {
+    const sound = 'assets/voces/3.txt';
+    // Two bytes of the credits every 4 s.
+    const trickle = (clock) => {
+      const content = new Uint8Array(a.get(credits));
+      let sent = 0;
+      const pull = async (body) => {
+        await clock.after(4000);
+        if (sent >= content.length) return body.close();
+        body.enqueue(content.slice(sent, (sent += 2)));
+      };
+      return new Response(new ReadableStream({ pull }));
+    };
+    for (const [what, file, held, asked] of [
+      ['no answer at all', sound, () => new Promise(() => {}), 2],
+      [
+        'an answer that stops',
+        sound,
+        () =>
+          new Response(new ReadableStream({ start: (body) => body.enqueue(new Uint8Array(1)) })),
+        2,
+      ],
+      ['a part every 4 s', credits, trickle, 1],
+    ]) {
+      const clock = clockOf();
+      const host = hostOf(a);
+      let heldAt;
+      host.answer = (address, respond) => {
+        if (address !== file || heldAt !== undefined) return respond();
+        heldAt = clock.now;
+        return held(clock);
+      };
+      const installed = workerOf(a, { host, stores: new Stores(), clock }).install();
+      assert.equal(await clock.run(installed, 60000), true, `${what}: stored within a minute`);
+      assert.equal(await installed, true, what);
+      assert.equal(host.asked.filter((asked) => asked === file).length, asked, what);
+      const took = clock.now - heldAt;
+      if (asked > 1) assert.ok(took >= 10000 && took < 17000, `${what}: stored ${took} ms later`);
+    }
+  });
+
+  // Four downloads at once, and a host in trouble for its first 15 s but for the page: it is asked
+  // one request at a time, after waits that grow, or as long as it asks within a bound, and once
+  // it is well, the rest comes within the longest wait.
+  test('gives a host in trouble room to recover, heeding Retry-After up to a bound', async () => {
+    const troubleFor = 15000;
+    const base = Date.UTC(2030, 0, 1);
+    for (const [what, retryAfter, most, firstAgain] of [
+      ['503', undefined, 8, [2000, 2100]],
+      ['429 for 10 s', () => '10', 6, [10000, 10100]],
+      [
+        '429 for 10 s, as a date',
+        (now) => new Date(base + now + 10000).toUTCString(),
+        6,
+        [9000, 10100],
+      ],
+      ['429 for an hour', () => '3600', 6, [10000, 10100]],
+    ]) {
+      const clock = clockOf();
+      clock.Date.now = () => base + clock.now;
+      const host = hostOf(a);
+      const at = [];
+      host.answer = async (address, respond) => {
+        at.push(clock.now);
+        await clock.after(100);
+        if (clock.now >= troubleFor || address === './') return respond();
+        const headers = retryAfter ? { 'retry-after': retryAfter(clock.now) } : {};
+        return new Response('', { status: retryAfter ? 429 : 503, headers });
+      };
+      const installed = workerOf(a, { host, stores: new Stores(), clock }).install();
+      assert.equal(await clock.run(installed), true, what);
+      assert.equal(await installed, true, what);
+      const during = at.filter((time) => time < troubleFor);
+      assert.ok(during.length <= most, `${what}: ${during.length} requests at ${during}`);
+      // The page, the four under way as the trouble began, then one alone after the wait.
+      const [, , , , , next, after] = at;
+      const waited = next - at[4] - 100;
+      assert.ok(waited >= firstAgain[0] && waited <= firstAgain[1], `${what}: ${at}`);
+      assert.ok(after - next >= Math.min(firstAgain[0], 4000), `${what}: then ${at}`);
+      assert.ok(clock.now - troubleFor < 10000, `${what}: stored at ${clock.now}`);
+    }
+  });
+
+  test('rides out an outage of any length within an attempt, or over the next', async () => {
+    const clock = clockOf();
+    const host = hostOf(a);
+    const stores = new Stores();
+    let [from, until] = [0, 0];
+    host.answer = (address, respond) =>
+      clock.now >= from && clock.now < until
+        ? Promise.reject(new TypeError('Failed to fetch'))
+        : clock.after(100).then(respond);
+    // Down for half a minute once a few files have come, far more retries than the four
+    // downloads made in all before.
+    host.asked = [];
+    const outage = (length) => ((from = clock.now + 350), (until = from + length));
+    outage(30000);
+    let installed = workerOf(a, { host, stores, clock }).install();
+    assert.equal(await clock.run(installed), true, 'half a minute');
+    assert.deepEqual(stores.of(a), storedOf(a));
+
+    // Down for ten minutes: each attempt ends after a minute without a file stored, well within
+    // what browsers give an install, and keeps what it stored.
+    const b2 = buildOf('B');
+    const kept = new Stores();
+    host.files = new Map(b2);
+    outage(600000);
+    const attempts = [];
+    for (let attempt = 0; attempt < 20; ++attempt) {
+      const startedAt = clock.now;
+      installed = workerOf(b2, { host, stores: kept, clock }).install();
+      assert.equal(await clock.run(installed, Infinity), true, `attempt ${attempt} ends`);
+      const isStored = await installed;
+      attempts.push(clock.now - startedAt);
+      if (isStored) break;
+      await clock.run(clock.after(8000), Infinity);
+    }
+    assert.ok(clock.now < until + 20000, `stored ${clock.now - until} ms after the outage`);
+    assert.ok(Math.max(...attempts) < 75000, `attempts lasted ${attempts}`);
+    assert.deepEqual(kept.of(b2), storedOf(b2));
   });
 
   // The browser's own cache may hold a copy of another build under the same address.

@@ -16,7 +16,13 @@
 // `hash` is what the SHA-256 of the content begins with, in hexadecimal; by default the one that a
 // file of the start carries in its name. Where the browser has no hashing (a page not served over
 // HTTPS), a file that comes is taken as whole. `heard` is called as the answer's headers and each
-// part of its body come.
+// part of its body come. `signal` gives up the wait, and what has not come is unreachable.
+//
+// judge.asked(address, send, options) sends a request by `send(signal)` and judges its answer, and
+// gives it up as unreachable, with `isSilent` set, once nothing of it has come for so long that the
+// connection must be dead, as a phone's network often leaves one: neither answered nor closed.
+//
+// judge.gate() is one side's way to a host that is in trouble or cannot be reached: see there.
 
 // Only `judge` is seen by the scripts after it.
 const judge = (() => {
@@ -40,24 +46,45 @@ const judge = (() => {
 
   // The answer's body, with `heard` told of each part as it comes. Read part by part rather than
   // piped, so that an answer given up half-way, as a file freed while it comes, ends quietly.
-  async function bodyOf(response, heard) {
-    if (!heard || !response.body) return response.arrayBuffer();
+  // A connection given up frees itself only where the browser ties the answer to the signal, so
+  // each wait also ends with the signal.
+  async function bodyOf(response, heard, until) {
+    if (!response.body) return until(response.arrayBuffer());
     const reader = response.body.getReader();
     const parts = [];
-    for (let part = await reader.read(); !part.done; part = await reader.read()) {
-      heard();
-      parts.push(part.value);
+    const next = () => until(reader.read());
+    try {
+      for (let part = await next(); !part.done; part = await next()) {
+        heard?.();
+        parts.push(part.value);
+      }
+    } catch (reason) {
+      reader.cancel(reason).catch(() => {});
+      throw reason;
     }
     return new Blob(parts).arrayBuffer();
   }
 
-  async function judge(address, answer, { hash = hashInName(address), heard } = {}) {
+  // The promise, or its rejection once the signal gives up the wait.
+  const untilGivenUp = (signal) => (promise) =>
+    !signal
+      ? promise
+      : Promise.race([
+          promise,
+          new Promise((_, reject) => {
+            if (signal.aborted) reject(signal.reason);
+            signal.addEventListener('abort', () => reject(signal.reason), { once: true });
+          }),
+        ]);
+
+  async function judge(address, answer, { hash = hashInName(address), heard, signal } = {}) {
     let response;
     let content;
+    const until = untilGivenUp(signal);
     try {
-      response = await answer;
+      response = await until(answer);
       heard?.();
-      content = await bodyOf(response, heard);
+      content = await bodyOf(response, heard, until);
     } catch (reason) {
       return { verdict: verdict.unreachable, reason };
     }
@@ -85,13 +112,149 @@ const judge = (() => {
     };
   }
 
+  const settles = (judged) => [verdict.whole, verdict.missing, verdict.foreign].includes(judged);
+
+  // A host that answers at all sends something of an answer, its headers or the next part of its
+  // body, well within this, even over a poor phone connection; nor does the page tell the parent
+  // of the host's silence before it. The page and the worker give up a request that has sent
+  // nothing for so long, and ask again.
+  const silentMilliseconds = 10000;
+
+  async function asked(address, send, { signal, ...options } = {}) {
+    const giveUp = new AbortController();
+    const follow = () => giveUp.abort(signal.reason);
+    if (signal?.aborted) follow();
+    signal?.addEventListener('abort', follow, { once: true });
+    let lastHeard = performance.now();
+    let isSilent = false;
+    let isDone = false;
+    // Looked at again when the wait would end, rather than set afresh at each part.
+    const lookAtSilence = () => {
+      if (isDone) return;
+      const left = lastHeard + silentMilliseconds - performance.now();
+      if (left > 0) return void setTimeout(lookAtSilence, left);
+      isSilent = true;
+      giveUp.abort(new Error(`nothing came for ${silentMilliseconds / 1000} s`));
+    };
+    setTimeout(lookAtSilence, silentMilliseconds);
+    const heard = () => {
+      lastHeard = performance.now();
+      options.heard?.();
+    };
+    try {
+      const judged = await judge(address, send(giveUp.signal), {
+        ...options,
+        heard,
+        signal: giveUp.signal,
+      });
+      return isSilent ? { ...judged, isSilent } : judged;
+    } finally {
+      isDone = true;
+      signal?.removeEventListener('abort', follow);
+    }
+  }
+
+  // A host that is in trouble, or cannot be reached, is given room to recover: the page and the
+  // worker each ask it through a gate of their own. While it is well, every request goes at once.
+  // Once one is answered with anything that may yet come right, the gate closes: one request at a
+  // time, the one that has waited longest, goes to find out whether the host is well again, each
+  // after a wait that doubles from the first step up to the bound, or as long as the host asks in
+  // Retry-After, up to a bound of its own. A child is waiting, so neither is more than a few
+  // seconds. An answer that settles opens the gate to all that wait.
+  const backoff = { firstMilliseconds: 2000, mostMilliseconds: 8000 };
+  const retryAfterMostMilliseconds = 10000;
+
+  // What Retry-After asks, in seconds or as a date, within its bound.
+  function retryAfterOf(response) {
+    const value = response?.headers?.get('retry-after')?.trim();
+    if (!value) return 0;
+    const asked = /^\d+$/.test(value) ? Number(value) * 1000 : Date.parse(value) - Date.now();
+    return Number.isFinite(asked) ? Math.min(Math.max(asked, 0), retryAfterMostMilliseconds) : 0;
+  }
+
+  function gate() {
+    let wait = 0; // the last wait, none while the host is well
+    let opensAt = 0; // when the next one may go to find out
+    let isFindingOut = false;
+    const waiting = []; // each request waiting its turn: { go(findsOut) }
+
+    function next() {
+      if (wait === 0) {
+        for (const request of waiting.splice(0)) request.go(false);
+        return;
+      }
+      if (isFindingOut || waiting.length === 0) return;
+      const left = opensAt - performance.now();
+      if (left > 0) return void setTimeout(next, left);
+      isFindingOut = true;
+      waiting.shift().go(true);
+    }
+
+    function turn(signal) {
+      return new Promise((resolve, reject) => {
+        signal?.throwIfAborted();
+        const request = {
+          go(findsOut) {
+            signal?.removeEventListener('abort', leave);
+            resolve(findsOut);
+          },
+        };
+        const leave = () => {
+          waiting.splice(waiting.indexOf(request), 1);
+          reject(signal.reason);
+        };
+        signal?.addEventListener('abort', leave, { once: true });
+        waiting.push(request);
+        next();
+      });
+    }
+
+    function tell(judged, findsOut) {
+      if (findsOut) isFindingOut = false;
+      if (judged === undefined) return next(); // given up: it tells nothing of the host
+      const now = performance.now();
+      if (settles(judged.verdict)) {
+        wait = 0;
+      } else if (findsOut || wait === 0) {
+        wait =
+          wait === 0 ? backoff.firstMilliseconds : Math.min(2 * wait, backoff.mostMilliseconds);
+        opensAt = now + Math.max(wait, retryAfterOf(judged.response));
+      } else {
+        // One that was under way as the host fell into trouble.
+        opensAt = Math.max(opensAt, now + retryAfterOf(judged.response));
+      }
+      next();
+    }
+
+    return {
+      // Sends `send()`, a promise of a judged answer, in its turn, and resolves to that answer.
+      async through(send, signal) {
+        const findsOut = await turn(signal);
+        let judged;
+        try {
+          judged = await send();
+          return judged;
+        } finally {
+          tell(judged, findsOut);
+        }
+      },
+      get isClosed() {
+        return wait > 0;
+      },
+    };
+  }
+
   return Object.assign(judge, {
     verdict,
     // Whether the host's answer settles what became of the file: it came, or the copy is damaged.
     // Any other answer may yet come right, and the file is asked for again.
-    settles: (judged) => [verdict.whole, verdict.missing, verdict.foreign].includes(judged),
+    settles,
     isDamage: (judged) => judged === verdict.missing || judged === verdict.foreign,
-    retryMilliseconds: 2000,
+    asked,
+    gate,
+    silentMilliseconds,
+    backoff,
+    retryAfterMostMilliseconds,
     // The page looks at the host's silence so often, and the worker tells it no more often that
     // the host sends.
     heardMilliseconds: 500,

@@ -25,11 +25,9 @@ const keeper = (() => {
   });
   // What the parent is told the page waits for, the most telling first: each a class of the page's
   // root, which holds the words. The host is `unanswered` while the app waits for it and it has
-  // sent nothing for so long, far longer than it takes to send anything at all even over a poor
-  // phone connection.
+  // sent nothing for as long as the judge gives a silent request.
   const unanswered = 'unanswered';
   const notices = [verdict.stranger, verdict.trouble, verdict.unreachable, unanswered];
-  const silentMilliseconds = 10000;
 
   const state = {
     phase: phase.starting,
@@ -61,7 +59,7 @@ const keeper = (() => {
   function isSilent() {
     const since = waitingSince();
     if (since === undefined) return false;
-    return performance.now() - Math.max(since, state.lastHeard) >= silentMilliseconds;
+    return performance.now() - Math.max(since, state.lastHeard) >= judge.silentMilliseconds;
   }
 
   function telling() {
@@ -110,11 +108,24 @@ const keeper = (() => {
       signal?.addEventListener('abort', wake, { once: true });
     });
 
-  // One request, judged, and not asked again whatever its answer: for a file wanted soon.
+  // The page's requests go through a gate of its own, which gives a host in trouble room to
+  // recover (judge.js), and each is given up once it has sent nothing for so long that its
+  // connection must be dead.
+  const gate = judge.gate();
+  const sent = (address, { signal, cache } = {}) =>
+    gate.through(
+      () => judge.asked(address, (given) => fetch(address, { signal: given, cache }), { heard }),
+      signal,
+    );
+
+  // One request, judged, and not asked again whatever its answer: for a file wanted soon. None is
+  // sent while the host is in trouble, and it resolves to nothing: the file is asked for when it is
+  // wanted.
   async function askOnce(address) {
+    if (gate.isClosed) return undefined;
     countAsking(+1);
     try {
-      return await judge(address, fetch(address), { heard });
+      return await sent(address);
     } finally {
       countAsking(-1);
     }
@@ -124,21 +135,24 @@ const keeper = (() => {
   // response. `fresh` goes past the browser's cache from the first request on; `early`, a promise
   // of an answer already judged, is taken if it settles; `tells(judged)` has the parent told of a
   // wait for such an answer whatever the screen shows. Given up, by `signal`, it asks no more.
+  // Each request waits a little longer than the one before it, up to the judge's bound, and then
+  // its turn at the gate. One given up as silent tells nothing new: the host's silence is told.
   async function ask(address, { signal, fresh = false, early, tells = () => false } = {}) {
     const judgedEarly = await early;
     if (judgedEarly && judge.settles(judgedEarly.verdict)) return judgedEarly;
     const request = {};
     countAsking(+1);
     try {
-      for (let again = fresh; ; again = true) {
+      for (let again = fresh, wait = judge.backoff.firstMilliseconds; ; again = true) {
         signal?.throwIfAborted();
-        const answer = fetch(address, { signal, cache: again ? 'reload' : 'default' });
-        const judged = await judge(address, answer, { heard });
+        const judged = await sent(address, { signal, cache: again ? 'reload' : 'default' });
         signal?.throwIfAborted();
         if (judge.settles(judged.verdict)) return judged;
-        state.waiting.set(request, { address, waitsFor: judged.verdict, tells: tells(judged) });
+        const waitsFor = judged.isSilent ? undefined : judged.verdict;
+        state.waiting.set(request, { address, waitsFor, tells: tells(judged) });
         show();
-        await sleep(judge.retryMilliseconds, signal);
+        await sleep(wait, signal);
+        wait = Math.min(2 * wait, judge.backoff.mostMilliseconds);
       }
     } finally {
       state.waiting.delete(request);
@@ -241,13 +255,34 @@ const keeper = (() => {
     if (!workers || state.phase === phase.damaged) return;
     const register = () =>
       workers.register(workerScript).then(
-        () => true,
+        (registration) => (storeAgainIfItFails(registration), true),
         () => false,
       );
     if (await register()) return;
     const judged = await ask(workerScript, { fresh: true, tells: cameButWillNotRun });
     if (judge.isDamage(judged.verdict)) damaged(`${workerScript} is missing or another build’s`);
     else await register();
+  }
+
+  // An attempt to store the build that ends before it is stored, as when the host stays in trouble
+  // or cannot be reached for long, is made again while the page stays open, once the judge's
+  // longest wait has passed. One that found the copy damaged has told the page so, and ends it.
+  const followed = new WeakSet(); // each registration and worker once
+  function storeAgainIfItFails(registration) {
+    const follow = (worker) => {
+      if (!worker || followed.has(worker)) return;
+      followed.add(worker);
+      let hasInstalled = false;
+      worker.addEventListener('statechange', () => {
+        hasInstalled ||= worker.state === 'installed';
+        if (worker.state !== 'redundant' || hasInstalled) return;
+        setTimeout(storeApp, judge.backoff.mostMilliseconds);
+      });
+    };
+    follow(registration?.installing);
+    if (!registration || followed.has(registration)) return;
+    followed.add(registration);
+    registration.addEventListener?.('updatefound', () => follow(registration.installing));
   }
 
   // The browser may keep a page that was left, its scripts as they were, and show it again on the

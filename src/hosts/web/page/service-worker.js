@@ -15,10 +15,13 @@ const fetchesAtOnce = 4;
 // A few files refused end an attempt: one that the host keeps wrong does not keep the rest from
 // being stored, while a host that serves another build is not downloaded whole.
 const refusalsToGiveUp = 6;
-// A file that may still come is asked for again a little later, as the page asks again, so that a
-// connection lost for a moment costs only what was under way. So many such answers in a row end
-// the attempt.
-const retriesToGiveUp = 20;
+// A file that may still come is asked for again a little later, so that a connection lost for a
+// moment costs only what was under way, and while the host is in trouble or cannot be reached, the
+// downloads go through a gate that gives it room to recover (judge.js). An attempt rides out an
+// outage, but ends once it has stored nothing for so long, well within the few minutes that
+// browsers give an install; the page, while it stays open, has another one made (keeper.js).
+const storesWithinMilliseconds = 60000;
+const gate = judge.gate();
 const sleep = (milliseconds) => new Promise((wake) => setTimeout(wake, milliseconds));
 // Held by a store until it is complete, so that a store that may never be completed, as when the
 // host has moved on to a newer build, is told from the one in use. No page asks for this address.
@@ -45,22 +48,27 @@ function versionOf(page) {
 // whether it may still come as it should, as when the network was gone or the host in trouble for
 // a moment. The judge is the one that the page goes by. A host may add a line of its own to the
 // page, so the page is known by the version written in it; every other file by its content.
-async function ownOf(address, answer) {
-  const { verdict, response } = await judge(address, answer, {
-    hash: build.hashes[address],
-    heard,
-  });
+// `send(signal)` sends the request.
+async function ownOf(address, send, { signal } = {}) {
+  const judged = await judge.asked(address, send, { hash: build.hashes[address], heard, signal });
+  const { verdict, response } = judged;
   if (verdict !== judge.verdict.whole) {
     if (judge.isDamage(verdict)) refused(address);
-    return { verdict, mayComeLater: !judge.isDamage(verdict) };
+    return { ...judged, mayComeLater: !judge.isDamage(verdict) };
   }
   const isOwnPage = async () => versionOf(await response.clone().text()) === build.version;
   return !pages.includes(address) || (await isOwnPage())
-    ? { response }
+    ? { verdict, response }
     : { verdict: judge.verdict.foreign };
 }
 
-const fetchOwn = (address) => ownOf(address, fetch(new Request(address, { cache: 'no-cache' })));
+// Sent in its turn at the gate, for which `ends` gives up the wait, and given up itself, to be
+// asked again, once it has sent nothing for so long that its connection must be dead.
+const fetchOwn = (address, ends) =>
+  gate.through(
+    () => ownOf(address, (signal) => fetch(new Request(address, { cache: 'no-cache', signal }))),
+    ends,
+  );
 
 // The page and the worker share a channel. The page is told that the host sends something, so
 // that it does not take the host for silent while the worker's downloads hold its connections,
@@ -120,24 +128,36 @@ async function install() {
   const cache = await caches.open(store);
   const { page, others } = await lacking(cache);
   if (page.length + others.length > 0) await cache.put(incomplete, new Response(''));
-  let [refused, retriesInARow] = [0, 0];
-  const goesOn = () => refused < refusalsToGiveUp && retriesInARow < retriesToGiveUp;
+  let refused = 0;
+  let lastStored = Date.now();
+  // Ends the downloads that wait for their turn, too.
+  const ends = new AbortController();
+  const lookAtProgress = () => {
+    if (ends.signal.aborted) return;
+    const left = lastStored + storesWithinMilliseconds - Date.now();
+    if (left > 0) setTimeout(lookAtProgress, left);
+    else ends.abort(new Error(`nothing stored for ${storesWithinMilliseconds / 1000} s`));
+  };
+  setTimeout(lookAtProgress, storesWithinMilliseconds);
   async function storeEach(addresses) {
-    while (addresses.length > 0 && goesOn()) {
+    while (addresses.length > 0 && !ends.signal.aborted) {
       await afterThePage();
-      if (addresses.length === 0) break;
+      if (addresses.length === 0 || ends.signal.aborted) break;
       const address = addresses.shift();
-      const { response, mayComeLater } = await fetchOwn(address);
-      if (response) {
+      const judged = await fetchOwn(address, ends.signal).catch(() => undefined);
+      if (judged === undefined) break; // the attempt ended as it waited
+      const { verdict, response, mayComeLater } = judged;
+      if (verdict === judge.verdict.whole) {
         await cache.put(address, response);
-        retriesInARow = 0;
+        lastStored = Date.now();
       } else if (mayComeLater) {
         // Back in line only after the wait, or another download would ask for it at once.
-        retriesInARow += 1;
-        await sleep(judge.retryMilliseconds);
+        await sleep(judge.backoff.firstMilliseconds);
         addresses.push(address);
       } else {
         refused += 1;
+        if (refused >= refusalsToGiveUp)
+          ends.abort(new Error('too many files are not the build’s'));
       }
     }
   }
@@ -147,6 +167,7 @@ async function install() {
   }
   // Looked at again, as a store kept in memory only may have let go of what an earlier attempt
   // put in it.
+  ends.abort();
   const stillLacking = await lacking(cache);
   if (refused > 0 || stillLacking.page.length + stillLacking.others.length > 0) {
     const holdsOnlyItsMark = (await cache.keys()).length === 1;
@@ -175,8 +196,9 @@ async function answer(request) {
   const { origin, pathname } = new URL(request.url);
   const address = `${origin}${pathname}`.slice(registration.scope.length) || pages[0];
   if (!pages.includes(address) && !(address in build.hashes)) return fetch(request);
-  const { response, verdict } = await ownOf(address, fetch(request));
-  if (response) {
+  const send = (signal) => fetch(request, { signal });
+  const { response, verdict } = await ownOf(address, send, { signal: request.signal });
+  if (verdict === judge.verdict.whole) {
     await (await caches.open(store)).put(address, response.clone());
     return response;
   }
