@@ -12,6 +12,8 @@ import { gather, sealed } from '../../../src/hosts/web/bundle.mjs';
 
 const scope = 'https://host.example/app/';
 const wrongAsset = 'assets/sonidoprograma/error.wav';
+// The last file in line: an attempt ends at the first one refused.
+const lastAsset = 'assets/voces/7.txt';
 const credits = 'assets/CREDITS.txt';
 
 // A build of a few files, as the bundle seals it, that differs from another by `letter`.
@@ -83,12 +85,13 @@ function hostOf(files) {
 
 // The worker of a build, started as a browser starts it, with the stores it finds.
 // Its pauses pass at once, unless it is given a clock (see clockOf).
-function workerOf(files, { host, stores, clock }) {
+// `registration` stands for what the browser's registration holds besides the scope.
+function workerOf(files, { host, stores, clock, registration = {} }) {
   const handlers = {};
   let page; // what the page says on the channel that it shares with the worker
   const posted = []; // what the worker says on it
   const context = vm.createContext({
-    registration: { scope },
+    registration: { scope, ...registration },
     location: new URL('service-worker.js', scope),
     caches: stores,
     clients: { claim: async () => {} },
@@ -123,10 +126,19 @@ function workerOf(files, { host, stores, clock }) {
     handlers[type]({ waitUntil: (promise) => (work = promise) });
     return work;
   };
-  const answer = (address) => {
+  // A navigation's request, which no script may make, stands in as the fields that it reads.
+  const answer = (address, { navigates = false } = {}) => {
     let answered;
-    handlers.fetch({ request: new Request(scope + address), respondWith: (p) => (answered = p) });
-    return answered;
+    const request = navigates
+      ? { url: scope + address, mode: 'navigate', signal: new AbortController().signal }
+      : new Request(scope + address);
+    const after = [];
+    handlers.fetch({
+      request,
+      respondWith: (p) => (answered = p),
+      waitUntil: (p) => after.push(p),
+    });
+    return navigates ? Promise.all([answered, ...after]).then(([response]) => response) : answered;
   };
   return {
     context,
@@ -208,19 +220,19 @@ describe('the worker', { timeout: 120000 }, () => {
   test('keeps what it has checked, and asks only for what its build still lacks', async () => {
     const stores = new Stores();
     const host = hostOf(a);
-    host.files.set(wrongAsset, `${a.get(wrongAsset)}!`);
+    host.files.set(lastAsset, `${a.get(lastAsset)}!`);
     for (let visit = 1; visit <= 3; ++visit) {
       host.asked = [];
       assert.equal(await workerOf(a, { host, stores }).install(), false, `visit ${visit}`);
-      if (visit > 1) assert.deepEqual(host.asked, [wrongAsset], `visit ${visit}`);
+      if (visit > 1) assert.deepEqual(host.asked, [lastAsset], `visit ${visit}`);
     }
-    const allButIt = storedOf(a).filter((file) => file !== wrongAsset);
+    const allButIt = storedOf(a).filter((file) => file !== lastAsset);
     assert.deepEqual(stores.of(a), [...allButIt, 'brivano-store-incomplete'].sort());
 
-    host.files.set(wrongAsset, a.get(wrongAsset));
+    host.files.set(lastAsset, a.get(lastAsset));
     host.asked = [];
     assert.equal(await workerOf(a, { host, stores }).install(), true);
-    assert.deepEqual(host.asked, [wrongAsset]);
+    assert.deepEqual(host.asked, [lastAsset]);
     assert.deepEqual(stores.of(a), storedOf(a));
     host.asked = [];
     assert.equal(await workerOf(a, { host, stores }).install(), true, 'a worker of it once more');
@@ -336,13 +348,13 @@ describe('the worker', { timeout: 120000 }, () => {
   test('keeps what a failed attempt stored, and asks for it no more', async () => {
     const stores = new Stores();
     const host = hostOf(a);
-    host.files.set(credits, 'not it');
+    host.files.set(lastAsset, 'not it');
     assert.equal(await workerOf(a, { host, stores }).install(), false);
     assert.equal(host.asked.length, storedOf(a).length, 'asks for all');
-    host.files.set(credits, a.get(credits));
+    host.files.set(lastAsset, a.get(lastAsset));
     host.asked = [];
     assert.equal(await workerOf(a, { host, stores }).install(), true);
-    assert.deepEqual(host.asked, [credits]);
+    assert.deepEqual(host.asked, [lastAsset]);
   });
 
   test('asks for nothing more once the page is another build’s', async () => {
@@ -396,13 +408,13 @@ describe('the worker', { timeout: 120000 }, () => {
     const host = hostOf(a);
     assert.equal(await workerOf(a, { host, stores }).install(), true);
     host.files = new Map(b);
-    host.files.set(wrongAsset, 'not it');
+    host.files.set(lastAsset, 'not it');
     assert.equal(await workerOf(b, { host, stores }).install(), false);
     await workerOf(a, { host, stores }).activate();
-    host.files.set(wrongAsset, b.get(wrongAsset));
+    host.files.set(lastAsset, b.get(lastAsset));
     host.asked = [];
     assert.equal(await workerOf(b, { host, stores }).install(), true);
-    assert.deepEqual(host.asked, [wrongAsset]);
+    assert.deepEqual(host.asked, [lastAsset]);
   });
 
   // Each rewrite keeps the page's meaning, or (where its build is false) changes it.
@@ -641,6 +653,57 @@ describe('the worker', { timeout: 120000 }, () => {
     assert.ok(clock.now < until + 20000, `stored ${clock.now - until} ms after the outage`);
     assert.ok(Math.max(...attempts) < 75000, `attempts lasted ${attempts}`);
     assert.deepEqual(kept.of(b2), storedOf(b2));
+  });
+
+  // A copy with one file that is not the build's is not stored, however much else comes.
+  test('ends an attempt at the first file that the host lacks or has another build’s', async () => {
+    for (const [what, change] of [
+      ['another build’s', (host) => host.files.set(credits, 'not it')],
+      ['missing', (host) => host.files.delete(credits)],
+    ]) {
+      const host = hostOf(a);
+      change(host);
+      assert.equal(await workerOf(a, { host, stores: new Stores() }).install(), false, what);
+      const assets = host.asked.filter((file) => file.startsWith('assets/'));
+      assert.equal(assets[0], credits, what);
+      assert.ok(assets.length <= 4, `${what}: asked for ${assets}`);
+    }
+  });
+
+  test('sends to the network as it was asked a navigation that its store cannot answer', async () => {
+    const host = hostOf(a);
+    const stores = new Stores();
+    const worker = workerOf(a, { host, stores, registration: { update: async () => {} } });
+    const portal = '<!doctype html><form>Room number</form>';
+    host.answer = () =>
+      new Response(portal, { status: 200, headers: { 'content-type': 'text/html' } });
+    const response = await worker.answer('', { navigates: true });
+    assert.deepEqual([response.status, await response.text()], [200, portal]);
+    host.answer = () => new Response('Busy', { status: 503 });
+    const busy = await worker.answer('index.html', { navigates: true });
+    assert.deepEqual([busy.status, await busy.text()], [503, 'Busy']);
+  });
+
+  // The host went back to the build in use after a newer one failed to be stored.
+  test('lets go of a newer build’s incomplete store once the host serves its own again', async () => {
+    for (const [what, registration, isKept] of [
+      ['the host serves it', { update: async () => {} }, false],
+      ['the newer one is tried again', { update: async () => {}, installing: {} }, true],
+      ['the host cannot be reached', { update: () => Promise.reject(new TypeError()) }, true],
+    ]) {
+      const stores = new Stores();
+      const host = hostOf(a);
+      assert.equal(await workerOf(a, { host, stores }).install(), true);
+      host.files = new Map(b);
+      host.files.set(lastAsset, 'not it');
+      assert.equal(await workerOf(b, { host, stores }).install(), false);
+      assert.ok(stores.of(b).length > 0, what);
+      const worker = workerOf(a, { host, stores, registration });
+      await worker.activate();
+      await worker.answer('', { navigates: true });
+      assert.equal(stores.of(b).length > 0, isKept, what);
+      assert.deepEqual(stores.of(a), storedOf(a), what);
+    }
   });
 
   // The browser's own cache may hold a copy of another build under the same address.

@@ -12,9 +12,6 @@ const pages = ['./', 'index.html'];
 // Browsers open six connections at a time to one host over HTTP/1.1. The worker leaves two of them
 // to the page, whose requests are for what the child waits for.
 const fetchesAtOnce = 4;
-// A few files refused end an attempt: one that the host keeps wrong does not keep the rest from
-// being stored, while a host that serves another build is not downloaded whole.
-const refusalsToGiveUp = 6;
 // A file that may still come is asked for again a little later, so that a connection lost for a
 // moment costs only what was under way, and while the host is in trouble or cannot be reached, the
 // downloads go through a gate that gives it room to recover (judge.js). An attempt rides out an
@@ -119,10 +116,10 @@ async function forgetOtherIncompleteStores() {
 }
 
 // Each file is stored as soon as it is found to be the build's own. The page comes first and alone:
-// it is the file most often another build's, and then nothing else is asked for. After it, a few
-// files refused end the attempt: one file that the host keeps wrong does not keep the rest from
-// being stored, while a host that serves another build, or none, is not downloaded whole. A file
-// whose answer may yet come right goes to the back of the line.
+// it is the file most often another build's, and then nothing else is asked for. After it, the
+// first file refused ends the attempt: the copy is damaged, or of two builds, and is not stored
+// whatever else comes, so the rest is not downloaded. A file whose answer may yet come right goes
+// to the back of the line.
 async function install() {
   await forgetOtherIncompleteStores();
   const cache = await caches.open(store);
@@ -156,8 +153,7 @@ async function install() {
         addresses.push(address);
       } else {
         refused += 1;
-        if (refused >= refusalsToGiveUp)
-          ends.abort(new Error('too many files are not the build’s'));
+        ends.abort(new Error(`${address} is not the build’s`));
       }
     }
   }
@@ -177,8 +173,8 @@ async function install() {
   await cache.delete(incomplete);
 }
 
-// The stores of older builds go: this one is now in use. One still being filled is kept, as it can
-// only be of a newer build, whose next attempt goes on from it.
+// The stores of older builds go: this one is now in use. One still being filled is kept, for the
+// next attempt of its build to go on from, until the host is found to serve this build again.
 async function activate() {
   const older = (await caches.keys()).filter((name) => name.startsWith(prefix) && name !== store);
   for (const name of older) {
@@ -187,12 +183,31 @@ async function activate() {
   await clients.claim();
 }
 
+// A newer build whose attempt failed leaves its incomplete store beside the one in use, for its
+// next attempt to go on from. Once the host serves this build's worker again, as when it went back
+// from the newer build, no such attempt will come, and the store goes. Looked at on each visit, and
+// only while there is one, as the host is asked.
+async function forgetStoresLeftBehind() {
+  const others = (await caches.keys()).filter((name) => name.startsWith(prefix) && name !== store);
+  const isIncomplete = async (name) => (await caches.open(name)).match(incomplete);
+  if (!(await Promise.all(others.map(isIncomplete))).some(Boolean)) return;
+  try {
+    await registration.update();
+  } catch {
+    return; // the host could not tell
+  }
+  if (!registration.installing && !registration.waiting) await forgetOtherIncompleteStores();
+}
+
 // A file of the build that its store no longer holds, as a browser that keeps its stores in
 // memory only may let go of what an attempt that failed had put there, is fetched again and stored
-// once it is found to be the build's own. No other build's file is served in its place.
+// once it is found to be the build's own. No other build's file is served in its place. A page that
+// the store cannot give goes to the network as it was asked, so that what the network answers, as
+// a login page, is shown as it came.
 async function answer(request) {
   const stored = await caches.match(request, { cacheName: store, ignoreSearch: true });
   if (stored) return stored;
+  if (request.mode === 'navigate') return fetch(request);
   const { origin, pathname } = new URL(request.url);
   const address = `${origin}${pathname}`.slice(registration.scope.length) || pages[0];
   if (!pages.includes(address) && !(address in build.hashes)) return fetch(request);
@@ -208,4 +223,7 @@ async function answer(request) {
 
 addEventListener('install', (event) => event.waitUntil(install()));
 addEventListener('activate', (event) => event.waitUntil(activate()));
-addEventListener('fetch', (event) => event.respondWith(answer(event.request)));
+addEventListener('fetch', (event) => {
+  event.respondWith(answer(event.request));
+  if (event.request.mode === 'navigate') event.waitUntil(forgetStoresLeftBehind());
+});
