@@ -49,6 +49,7 @@ function pageOf({ session = new Map(), answers = {}, workers, storage } = {}) {
   };
   const context = vm.createContext({
     ...{ Response, TextDecoder, TransformStream, Blob, URL, AbortController, crypto, Promise },
+    MessageChannel,
     location: {
       href: scope,
       pathname: new URL(scope).pathname,
@@ -461,7 +462,11 @@ describe('the keeper of what the page shows', { timeout: 60000 }, () => {
     ]) {
       const worker = () => {
         const listeners = {};
-        return { listeners, addEventListener: (type, listener) => (listeners[type] = listener) };
+        return {
+          listeners,
+          addEventListener: (type, listener) => (listeners[type] = listener),
+          postMessage: (message, [port]) => port.postMessage({ build: 'b1' }),
+        };
       };
       const workers = { ...worker(), controller: null, register: async () => {} };
       const page = pageOf({ workers });
@@ -605,6 +610,37 @@ describe('the keeper of what the page shows', { timeout: 60000 }, () => {
       }
       await page.tick(30000);
       assert.equal(installing.length, registrations, what);
+    }
+  });
+
+  // Build A's page came from the host, and build B was copied over it before the page registered
+  // its worker: B's worker installs and takes the page over.
+  test('starts afresh when the first worker to take it over is another build’s', async () => {
+    for (const [what, answers, servedAtStart, reloads] of [
+      ['another build’s', 'b2', false, 1],
+      ['its own build’s', 'b1', false, 0],
+      ['one that does not say', undefined, false, 0],
+      ['the one that served it', 'b2', true, 0],
+    ]) {
+      const controller = {
+        addEventListener() {},
+        postMessage(message, [port]) {
+          if (message.askBuild && answers) port.postMessage({ build: answers });
+          else port.close();
+        },
+      };
+      const listeners = {};
+      const workers = {
+        controller: servedAtStart ? controller : null,
+        addEventListener: (type, listener) => (listeners[type] = listener),
+        register: async () => {},
+      };
+      const page = pageOf({ workers });
+      await page.play();
+      workers.controller = controller;
+      listeners.controllerchange?.();
+      await page.tick(100);
+      assert.equal(page.reloads, reloads, what);
     }
   });
 });

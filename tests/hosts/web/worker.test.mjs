@@ -140,10 +140,18 @@ function workerOf(files, { host, stores, clock, registration = {} }) {
     });
     return navigates ? Promise.all([answered, ...after]).then(([response]) => response) : answered;
   };
+  // What it tells a page that asks which build it is.
+  const build = () =>
+    new Promise((resolve) => {
+      const { port1, port2 } = new MessageChannel();
+      port1.onmessage = ({ data }) => (port1.close(), resolve(data.build));
+      handlers.message({ data: { askBuild: true }, ports: [port2] });
+    });
   return {
     context,
     posted,
     answer,
+    build,
     pageIsAsking: (isAsking) => page({ isAsking }),
     install: () =>
       run('install').then(
@@ -703,6 +711,14 @@ describe('the worker', { timeout: 120000 }, () => {
       await worker.answer('', { navigates: true });
       assert.equal(stores.of(b).length > 0, isKept, what);
       assert.deepEqual(stores.of(a), storedOf(a), what);
+    }
+  });
+
+  test('tells a page that it took over which build it is', { timeout: 10000 }, async () => {
+    const stores = new Stores();
+    for (const files of [a, b]) {
+      const worker = workerOf(files, { host: hostOf(files), stores });
+      assert.equal(await worker.build(), versionOf(files));
     }
   });
 

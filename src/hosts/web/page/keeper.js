@@ -289,7 +289,8 @@ const keeper = (() => {
   // way back. By then a newer build may have taken over from the worker that served it and deleted
   // its files, and the page would be served the newer build's. So once that worker is gone, or is
   // no longer the page's, the page starts afresh under the build now stored. A page that came from
-  // the host follows the first worker to take it over.
+  // the host follows the first worker to take it over, if that worker is of the page's build.
+  const servedBy = navigator.serviceWorker?.controller ?? null;
   function startAfreshWhenReplaced() {
     const workers = navigator.serviceWorker;
     if (!workers) return;
@@ -299,10 +300,27 @@ const keeper = (() => {
         return location.reload();
       }
       own = workers.controller;
+      if (own && own !== servedBy) startAfreshUnlessOwn(own);
       own?.addEventListener('statechange', follow);
     };
     workers.addEventListener('controllerchange', follow);
     follow();
+  }
+
+  // The first worker to take over a page that came from the host may be another build's, as when
+  // a newer build was copied to the host while the page waited for its first screen, and then the
+  // page's scripts would meet another build's files. The worker says which build it is; a worker
+  // that says nothing is taken for the page's own.
+  const asked = new WeakSet();
+  function startAfreshUnlessOwn(worker) {
+    if (asked.has(worker) || typeof MessageChannel !== 'function') return;
+    asked.add(worker);
+    const { port1, port2 } = new MessageChannel();
+    port1.onmessage = ({ data }) => {
+      port1.close();
+      if (data?.build !== ownBuild()) location.reload();
+    };
+    worker.postMessage({ askBuild: true }, [port2]);
   }
 
   return {

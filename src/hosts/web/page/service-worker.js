@@ -221,6 +221,10 @@ async function answer(request) {
   return new Response('', { status: verdict === judge.verdict.missing ? 404 : 503 });
 }
 
+// A page that this worker has taken over asks which build it is (keeper.js).
+addEventListener('message', ({ data, ports }) => {
+  if (data?.askBuild) ports[0]?.postMessage({ build: build.version });
+});
 addEventListener('install', (event) => event.waitUntil(install()));
 addEventListener('activate', (event) => event.waitUntil(activate()));
 addEventListener('fetch', (event) => {
