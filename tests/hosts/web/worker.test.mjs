@@ -182,7 +182,7 @@ function clockOf() {
       () => (isSettled = true),
       () => (isSettled = true),
     );
-    for (let idle = 0; ;) {
+    for (let idle = 0, far = 0; ;) {
       await sleep(2);
       clock.timers.sort((x, y) => x.at - y.at);
       if (isSettled) return true;
@@ -191,6 +191,9 @@ function clockOf() {
         continue;
       }
       idle = 0;
+      // A long step, as to a request's silence, waits longer for real work under way to be done.
+      if (clock.timers[0].at - clock.now >= 5000 && ++far < 10) continue;
+      far = 0;
       const { at, run } = clock.timers.shift();
       clock.now = Math.max(clock.now, at);
       run();

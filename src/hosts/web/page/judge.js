@@ -65,17 +65,16 @@ const judge = (() => {
     return new Blob(parts).arrayBuffer();
   }
 
-  // The promise, or its rejection once the signal gives up the wait.
-  const untilGivenUp = (signal) => (promise) =>
-    !signal
-      ? promise
-      : Promise.race([
-          promise,
-          new Promise((_, reject) => {
-            if (signal.aborted) reject(signal.reason);
-            signal.addEventListener('abort', () => reject(signal.reason), { once: true });
-          }),
-        ]);
+  // Each promise given, or the signal's reason once it gives up the wait.
+  function untilGivenUp(signal) {
+    if (!signal) return (promise) => promise;
+    const givenUp = new Promise((_, reject) => {
+      if (signal.aborted) reject(signal.reason);
+      signal.addEventListener('abort', () => reject(signal.reason), { once: true });
+    });
+    givenUp.catch(() => {}); // given up once the answer has come, it tells nothing
+    return (promise) => Promise.race([promise, givenUp]);
+  }
 
   async function judge(address, answer, { hash = hashInName(address), heard, signal } = {}) {
     let response;
