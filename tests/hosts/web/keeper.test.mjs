@@ -579,37 +579,56 @@ describe('the keeper of what the page shows', { timeout: 60000 }, () => {
   // The worker's attempt ends without the build stored, as after a long outage, while the page
   // stays open: the browser leaves its worker redundant.
   test('has the app stored again while the page stays open', async () => {
-    for (const [what, states, isDamaged, registrations] of [
+    for (const [what, states, isDamaged, attempts, inUse] of [
       ['an attempt that failed', ['redundant'], false, 2],
       ['an attempt that failed twice', ['redundant', 'redundant'], false, 3],
       ['a build stored, and later replaced', ['installed', 'activated', 'redundant'], false, 1],
       ['a copy found damaged', ['redundant'], true, 1],
+      ['a newer build’s attempt that failed', ['redundant', 'redundant'], false, 3, {}],
+      ['a newer build’s, the host unreachable', ['redundant'], false, 5, {}],
     ]) {
       const installing = [];
-      const registration = { addEventListener() {} };
+      const registrationListeners = {};
+      const attempt = () => {
+        const listeners = {};
+        const worker = { state: 'installing', addEventListener: (t, l) => (listeners[t] = l) };
+        worker.change = (state) => ((worker.state = state), listeners.statechange());
+        installing.push(worker);
+        registration.installing = worker;
+      };
+      const registration = {
+        active: inUse,
+        addEventListener: (type, listener) => (registrationListeners[type] = listener),
+        // The browser looks for a newer worker, and finds one, or cannot reach the host.
+        async update() {
+          if (what.endsWith('unreachable') && installing.length < 4) {
+            installing.push('not reached');
+            throw new TypeError('Failed to fetch');
+          }
+          attempt();
+          registrationListeners.updatefound();
+        },
+      };
       const workers = {
         addEventListener() {},
         async register() {
-          const listeners = {};
-          const worker = { state: 'installing', addEventListener: (t, l) => (listeners[t] = l) };
-          worker.change = (state) => ((worker.state = state), listeners.statechange());
-          installing.push(worker);
-          registration.installing = worker;
+          if (!inUse) attempt();
           return registration;
         },
       };
       const page = pageOf({ workers });
       await page.play();
+      if (inUse) attempt();
       page.keeper.storeApp();
       await page.tick(100);
       if (isDamaged) page.fromWorker({ refused: 'assets/a.png', build: 'b1' });
       for (const state of states) {
-        const worker = installing.at(-1);
+        const worker = installing.findLast((one) => one.change);
         worker.change(state);
         await page.tick(page.judge.backoff.mostMilliseconds + 100);
       }
       await page.tick(30000);
-      assert.equal(installing.length, registrations, what);
+      assert.equal(installing.length, attempts, what);
     }
   });
 

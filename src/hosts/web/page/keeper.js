@@ -267,16 +267,23 @@ const keeper = (() => {
   // An attempt to store the build that ends before it is stored, as when the host stays in trouble
   // or cannot be reached for long, is made again while the page stays open, once the judge's
   // longest wait has passed. One that found the copy damaged has told the page so, and ends it.
+  // The first build of a folder is registered again; a newer one is looked for again beside the
+  // build in use, until the host answers.
   const followed = new WeakSet(); // each registration and worker once
   function storeAgainIfItFails(registration) {
+    const again = () =>
+      setTimeout(() => {
+        if (state.phase === phase.damaged) return;
+        if (!registration.active) return storeApp();
+        registration.update().catch(again);
+      }, judge.backoff.mostMilliseconds);
     const follow = (worker) => {
       if (!worker || followed.has(worker)) return;
       followed.add(worker);
       let hasInstalled = false;
       worker.addEventListener('statechange', () => {
         hasInstalled ||= worker.state === 'installed';
-        if (worker.state !== 'redundant' || hasInstalled) return;
-        setTimeout(storeApp, judge.backoff.mostMilliseconds);
+        if (worker.state === 'redundant' && !hasInstalled) again();
       });
     };
     follow(registration?.installing);
