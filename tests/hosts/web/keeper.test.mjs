@@ -50,6 +50,13 @@ function pageOf({ session = new Map(), answers = {}, workers, storage } = {}) {
   const context = vm.createContext({
     ...{ Response, TextDecoder, TransformStream, Blob, URL, AbortController, crypto, Promise },
     MessageChannel,
+    // What the browser notes of each file that it fetched, or gave up.
+    PerformanceObserver: class {
+      constructor(observe) {
+        page.noted = (...entries) => observe({ getEntries: () => entries });
+      }
+      observe() {}
+    },
     location: {
       href: scope,
       pathname: new URL(scope).pathname,
@@ -232,6 +239,21 @@ describe('the keeper of what the page shows', { timeout: 60000 }, () => {
       assert.equal(page.shown(), undefined, `${what}, at 9 s`);
       await page.tick(3000);
       assert.equal(page.shown(), told, `${what}, at 12 s`);
+    }
+  });
+
+  // As a request given up for its silence, which the browser notes though nothing of it came.
+  test('hears the host only of what has come of the files that the browser fetches', async () => {
+    for (const [what, entry, told] of [
+      ['a file that came', { responseStart: 120 }, undefined],
+      ['a request given up', { responseStart: 0 }, 'unanswered'],
+    ]) {
+      const page = pageOf({ answers: { [module.address]: held } });
+      page.keeper.module.catch(() => {});
+      await page.tick(6000);
+      page.noted(entry);
+      await page.tick(6000);
+      assert.equal(page.shown(), told, what);
     }
   });
 

@@ -96,9 +96,13 @@ const keeper = (() => {
     if (state.shown === unanswered) show();
   }
   // The files that the browser fetches itself, as the start's scripts, are heard once each has
-  // come.
+  // come. A request given up, as one that has sent nothing for too long, is noted too, though
+  // nothing of it came.
   try {
-    new PerformanceObserver(heard).observe({ type: 'resource' });
+    const hasCome = (entry) => entry.responseStart > 0;
+    new PerformanceObserver((list) => list.getEntries().some(hasCome) && heard()).observe({
+      type: 'resource',
+    });
   } catch {}
 
   // Wakes early once the request is given up.
