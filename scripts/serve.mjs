@@ -12,7 +12,7 @@ const types = {
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.jpg': 'image/jpeg',
-  '.wav': 'audio/wav',
+  '.mp3': 'audio/mpeg',
 };
 
 // Resolves to the listening server. Port 0 takes any that is free. A delay holds back answers by

@@ -6,9 +6,11 @@ bake_packages=(ca-certificates cmake ninja-build nodejs npm librsvg2-bin imagema
 desktop_packages=(g++ pkgconf libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libsndfile1-dev libwebkit2gtk-4.1-dev xdg-utils xfonts-base)
 test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils xtrace procps)
-web_packages=(emscripten)
-web_test_packages=(chromium webkit2gtk-driver python3-gi gir1.2-webkit2-4.1 firefox-esr xvfb pulseaudio
-  openssl)
+# The bundle's sounds are MP3, made by LAME.
+web_packages=(emscripten lame)
+# WebKitGTK decodes MP3 through GStreamer's parser and decoder from its good plugins.
+web_test_packages=(chromium webkit2gtk-driver python3-gi gir1.2-webkit2-4.1 gstreamer1.0-plugins-good
+  firefox-esr xvfb pulseaudio openssl)
 lint_packages=(git clang-format clang-tidy shellcheck flake8)
 
 is_installed() {

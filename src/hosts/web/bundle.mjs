@@ -27,13 +27,24 @@ function filesIn(folder, within = '') {
   });
 }
 
-// Browsers do not read CAF.
-function asWav(caf) {
+// Every browser decodes MP3, Safari on an iPhone too. LAME writes into the first frame how much
+// silence the encoder added at each end, and Chromium, Firefox and WebKit cut it off again, so a
+// letter is heard as soon as it is played and lasts as long as its recording.
+//
+// 80 kbps for the one channel of a recording at 32 kHz: as many bits as 160 kbps give each channel
+// of a stereo file, above the 128 kbps at which listeners no longer tell MP3 from its source, and
+// LAME keeps the whole band that 32 kHz holds, cutting no highs. Speech needs less; the margin is
+// for the animals' sounds, which are not speech.
+const mp3Kbps = 80;
+
+// Browsers do not read CAF, and MP3 is a sixth of the size of WAV.
+function asMp3(sound) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'brivano-sound-'));
   try {
-    const wav = path.join(scratch, 'sound.wav');
-    execFileSync('sox', [caf, wav]);
-    return fs.readFileSync(wav);
+    const [wav, mp3] = ['sound.wav', 'sound.mp3'].map((file) => path.join(scratch, file));
+    execFileSync('sox', [sound, wav]);
+    execFileSync('lame', ['--quiet', '--cbr', '-b', `${mp3Kbps}`, wav, mp3]);
+    return fs.readFileSync(mp3);
   } finally {
     fs.rmSync(scratch, { recursive: true });
   }
@@ -48,7 +59,8 @@ export function gather(wasm, assets) {
   for (const file of filesIn(assets)) {
     if (file === 'fuente.ttf') continue; // the one label is set in the device's own font
     const source = path.join(assets, file);
-    if (file.endsWith('.caf')) files.set(`assets/${file.replace(/caf$/, 'wav')}`, asWav(source));
+    if (/\.(caf|wav)$/.test(file))
+      files.set(`assets/${file.replace(/\w+$/, 'mp3')}`, asMp3(source));
     else files.set(`assets/${file}`, fs.readFileSync(source));
   }
   return files;

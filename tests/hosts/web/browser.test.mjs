@@ -415,7 +415,7 @@ describe('the web app', () => {
           cutPage((page) => page.indexOf('<script type="module"')),
         ],
         ['an empty canvas.js', ['canvas.js'], empty],
-        ['no assets', ['assets'], remove, 'assets/sonidoprograma/boton.wav'],
+        ['no assets', ['assets'], remove, 'assets/sonidoprograma/boton.mp3'],
         // Told by the worker as it stores the densest, or by the page as it gives up the last.
         ['no menu background', menuBackground, remove, 'programa/fmain'],
       ]) {

@@ -12,7 +12,7 @@ import { engines, phone, rebuilt, setUp, test, unhashed } from './rig.mjs';
 const worker = 'service-worker.js';
 const scripts = ['main.js', 'canvas.js', 'popups.js', 'sound.js', 'files.js'];
 const credits = 'assets/CREDITS.txt';
-const wrongAsset = 'assets/sonidoprograma/error.wav';
+const wrongAsset = 'assets/sonidoprograma/error.mp3';
 const nothingWrong = { errors: [], elsewhere: [] };
 // What some hosts add to every page they serve.
 const addLine = (page) => `${page}<!-- served by a host that says so -->\n`;

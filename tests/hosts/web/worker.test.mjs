@@ -11,7 +11,7 @@ import vm from 'node:vm';
 import { gather, sealed } from '../../../src/hosts/web/bundle.mjs';
 
 const scope = 'https://host.example/app/';
-const wrongAsset = 'assets/sonidoprograma/error.wav';
+const wrongAsset = 'assets/sonidoprograma/error.mp3';
 // The last file in line: an attempt ends at the first one refused.
 const lastAsset = 'assets/voces/7.txt';
 const credits = 'assets/CREDITS.txt';
@@ -23,7 +23,7 @@ function buildOf(letter) {
     const assets = path.join(scratch, 'assets');
     fs.mkdirSync(path.join(assets, 'sonidoprograma'), { recursive: true });
     fs.writeFileSync(path.join(assets, 'CREDITS.txt'), `Build ${letter}\n`);
-    fs.writeFileSync(path.join(assets, 'sonidoprograma', 'error.wav'), 'a sound');
+    fs.writeFileSync(path.join(assets, 'sonidoprograma', 'error.mp3'), 'a sound');
     // More than are fetched at once after it.
     fs.mkdirSync(path.join(assets, 'voces'));
     for (let n = 0; n < 8; ++n) fs.writeFileSync(path.join(assets, 'voces', `${n}.txt`), `${n}`);

@@ -67,7 +67,8 @@ export function createSound(readString) {
     },
 
     imports: {
-      loadSound: (file) => sounds.load(readString(file).replace(/\.caf$/, '.wav')),
+      // The bundle holds each sound that the module names as MP3.
+      loadSound: (file) => sounds.load(readString(file).replace(/\.(caf|wav)$/, '.mp3')),
       freeSound: (id) => sounds.free(id),
       soundSeconds: (id) => sounds.value(id)?.duration ?? 0,
       playSound(id) {
