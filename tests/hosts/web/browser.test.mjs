@@ -84,6 +84,18 @@ const showsOffline = shows('Seguirá en cuanto vuelva.');
 const showsNothing = (tab) =>
   tab.evaluate(() => getComputedStyle(document.documentElement, '::after').content === 'none');
 const nothingWrong = { errors: [], elsewhere: [] };
+// Every recording of the build, the length of each in seconds, and the name of its sound as served.
+const recordings =
+  `${execFileSync('find', ['build/assets', '-name', '*.wav', '-o', '-name', '*.caf'])}`
+    .split('\n')
+    .filter(Boolean)
+    .map((file) => path.relative('build/assets', file))
+    .sort();
+const seconds =
+  `${execFileSync('soxi', ['-D', ...recordings.map((file) => `build/assets/${file}`)])}`
+    .split('\n')
+    .map(Number);
+const asServed = (file) => file.replace(/\w+$/, 'mp3');
 // The worker fetches every file of the app itself, and would be taken for the page.
 const withoutWorker = () => Object.defineProperty(navigator, 'serviceWorker', { value: null });
 
@@ -180,6 +192,25 @@ describe('the web app', () => {
           },
         );
       }
+
+      // Less than the 35 ms of silence that the encoder puts before each sound, so that an engine
+      // that keeps it fails, and less than a child would hear as a letter said late.
+      test(named('every sound decodes to the length of its recording'), async (t) => {
+        const { open } = await launch(t, phone);
+        const { tab } = await open();
+        const decoded = await tab.evaluate(async (files) => {
+          const decoder = new OfflineAudioContext(1, 1, 48000);
+          const lengthOf = async (file) => {
+            const sound = await (await fetch(`assets/${file}`)).arrayBuffer();
+            return (await decoder.decodeAudioData(sound).catch(() => undefined))?.duration;
+          };
+          return Promise.all(files.map(lengthOf));
+        }, recordings.map(asServed));
+        const wrong = recordings
+          .map((file, n) => [file, seconds[n], decoded[n]])
+          .filter(([, recorded, heard]) => !(Math.abs(heard - recorded) < 0.02));
+        assert.deepEqual(wrong, []);
+      });
 
       // Through the parents' corner and a lesson of each level to its picture.
       for (const [name, device] of [
