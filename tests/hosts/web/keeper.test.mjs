@@ -245,8 +245,13 @@ describe('the keeper of what the page shows', { timeout: 60000 }, () => {
   // As a request given up for its silence, which the browser notes though nothing of it came.
   test('hears the host only of what has come of the files that the browser fetches', async () => {
     for (const [what, entry, told] of [
-      ['a file that came', { responseStart: 120 }, undefined],
-      ['a request given up', { responseStart: 0 }, 'unanswered'],
+      ['a file that came', { initiatorType: 'script', responseStart: 120 }, undefined],
+      ['a request given up', { initiatorType: 'script', responseStart: 0 }, 'unanswered'],
+      [
+        'one of ours given up, as Firefox notes it',
+        { initiatorType: 'fetch', responseStart: 120 },
+        'unanswered',
+      ],
     ]) {
       const page = pageOf({ answers: { [module.address]: held } });
       page.keeper.module.catch(() => {});

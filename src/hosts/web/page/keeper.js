@@ -97,9 +97,10 @@ const keeper = (() => {
   }
   // The files that the browser fetches itself, as the start's scripts, are heard once each has
   // come. A request given up, as one that has sent nothing for too long, is noted too, though
-  // nothing of it came.
+  // nothing of it came, and Firefox gives one of ours a time of response all the same: our own
+  // requests are heard part by part as they come, and only there.
   try {
-    const hasCome = (entry) => entry.responseStart > 0;
+    const hasCome = (entry) => entry.initiatorType !== 'fetch' && entry.responseStart > 0;
     new PerformanceObserver((list) => list.getEntries().some(hasCome) && heard()).observe({
       type: 'resource',
     });
