@@ -380,9 +380,6 @@ describe('the web app, stored', () => {
           fs.writeFileSync(sound, Buffer.concat([right, Buffer.from([0])]));
           const alone = await visit(open, { ...rig, host }, { withoutWorker: true });
           t.diagnostic(`the page alone: ${kB(alone.bytes)} kB`);
-          // The asset, and the worker, which WebKit asks for twice a visit while none is
-          // installed, with room for the lines that head each answer.
-          const onTop = sizeOf(folder, [worker, worker, wrongAsset]) + 2000;
           const butTheWorker = (asked) => asked.filter((file) => file !== worker);
           // Each visit tells it, once.
           const toldOnce = async (n) => {
@@ -399,11 +396,22 @@ describe('the web app, stored', () => {
           assert.equal(first.stored, false);
           await toldOnce(1);
           t.diagnostic(`first visit: ${kB(first.bytes)} kB`);
+          // An attempt ends at the file refused, and what its other downloads had under way then
+          // may be left for the next: each visit asks for the asset and at most those again.
+          const fetchesAtOnce = 4;
+          const leftOver = (asked) => {
+            const more = beyond(butTheWorker(alone.asked), butTheWorker(asked));
+            assert.ok(more.includes(wrongAsset) && more.length <= fetchesAtOnce, `${more}`);
+            return more;
+          };
           for (let n = 2; n <= 4; ++n) {
             const { stored, bytes, asked } = await visit(open, { ...rig, host });
             t.diagnostic(`visit ${n}: ${kB(bytes)} kB`);
-            const more = beyond(butTheWorker(alone.asked), butTheWorker(asked));
-            assert.deepEqual([stored, more], [false, [wrongAsset]]);
+            assert.equal(stored, false);
+            const more = leftOver(asked);
+            // Beside what the page asks for: the worker, which WebKit asks for twice a visit while
+            // none is installed, and those assets, with room for the lines that head each answer.
+            const onTop = sizeOf(folder, [worker, worker, ...more]) + 2000 * more.length;
             assert.ok(bytes < alone.bytes + onTop, `visit ${n}: ${kB(bytes)} kB`);
             await toldOnce(n);
           }
@@ -411,9 +419,7 @@ describe('the web app, stored', () => {
           fs.writeFileSync(sound, right);
           const mended = await visit(open, { ...rig, host });
           t.diagnostic(`the visit once it is mended: ${kB(mended.bytes)} kB`);
-          assert.deepEqual(beyond(butTheWorker(alone.asked), butTheWorker(mended.asked)), [
-            wrongAsset,
-          ]);
+          leftOver(mended.asked);
           await startsOffline(rig);
         },
       );
