@@ -215,6 +215,17 @@ describe('the worker', { timeout: 120000 }, () => {
   const a = buildOf('A');
   const b = buildOf('B');
 
+  // A is stored and in use; B's attempt failed at its last asset.
+  async function afterAFailedUpdate() {
+    const stores = new Stores();
+    const host = hostOf(a);
+    assert.equal(await workerOf(a, { host, stores }).install(), true);
+    host.files = new Map(b);
+    host.files.set(lastAsset, 'not it');
+    assert.equal(await workerOf(b, { host, stores }).install(), false);
+    return { stores, host };
+  }
+
   test('asks for the page first and alone, then the start, then the assets', async () => {
     const host = hostOf(a);
     const stores = new Stores();
@@ -415,12 +426,7 @@ describe('the worker', { timeout: 120000 }, () => {
   });
 
   test('keeps an incomplete store of a newer build when an older one takes over', async () => {
-    const stores = new Stores();
-    const host = hostOf(a);
-    assert.equal(await workerOf(a, { host, stores }).install(), true);
-    host.files = new Map(b);
-    host.files.set(lastAsset, 'not it');
-    assert.equal(await workerOf(b, { host, stores }).install(), false);
+    const { stores, host } = await afterAFailedUpdate();
     await workerOf(a, { host, stores }).activate();
     host.files.set(lastAsset, b.get(lastAsset));
     host.asked = [];
@@ -702,12 +708,7 @@ describe('the worker', { timeout: 120000 }, () => {
       ['the newer one is tried again', { update: async () => {}, installing: {} }, true],
       ['the host cannot be reached', { update: () => Promise.reject(new TypeError()) }, true],
     ]) {
-      const stores = new Stores();
-      const host = hostOf(a);
-      assert.equal(await workerOf(a, { host, stores }).install(), true);
-      host.files = new Map(b);
-      host.files.set(lastAsset, 'not it');
-      assert.equal(await workerOf(b, { host, stores }).install(), false);
+      const { stores, host } = await afterAFailedUpdate();
       assert.ok(stores.of(b).length > 0, what);
       const worker = workerOf(a, { host, stores, registration });
       await worker.activate();
