@@ -1,5 +1,9 @@
 #include "app/main.h"
 
+#include <algorithm>
+
+#include "app/config.h"
+#include "app/lessons/board.h"
 #include "app/lessons/lesson.h"
 #include "app/menu/scene1.h"
 
@@ -23,6 +27,17 @@ void App::puntuacion() {
   int& puntos = shell_.situacion.puntos;
   if (puntos == halfRound || puntos == fullRound) shell_.publicidad.PantallaCompleta();
   if (puntos == fullRound) puntos = 0;
+}
+
+std::string_view densestPictures(engine::Size screen) {
+  std::size_t densest = 0;
+  for (const engine::Size window : {screen, engine::Size{screen.height, screen.width}}) {
+    const engine::Viewport viewport{config::display, window};
+    const double enlarged = std::max(mostEnlarged(viewport.visibleArea().size()), 1.0);
+    densest =
+        std::max(densest, engine::alternateFor(config::alternates, viewport.density() * enlarged));
+  }
+  return densest == 0 ? std::string_view{} : config::alternates.at(densest - 1).suffix;
 }
 
 }  // namespace brivano

@@ -23,4 +23,9 @@ class App {
   Shell shell_;
 };
 
+// The suffix of the densest files of pictures that the app reads on a screen of so many pixels,
+// either way up: a device that keeps the app for use without a network needs those alone, and
+// draws a less dense one from them. Empty for the named files themselves.
+std::string_view densestPictures(engine::Size screen);
+
 }  // namespace brivano

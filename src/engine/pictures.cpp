@@ -5,6 +5,12 @@
 
 namespace engine {
 
+std::size_t alternateFor(std::span<const Alternate> alternates, double density) {
+  return static_cast<std::size_t>(std::count_if(
+      alternates.begin(), alternates.end(),
+      [density](const Alternate& alternate) { return density >= alternate.density; }));
+}
+
 Picture::Picture(Pictures& pictures, std::string file, std::size_t alternate, Load when)
     : pictures_{&pictures}, file_{std::move(file)}, alternate_{alternate} {
   if (when == Load::Now) load();
@@ -60,11 +66,7 @@ bool Pictures::lacksAny(const std::function<void()>& paint) {
 
 // Only a picture that is enlarged reads a denser file: one drawn smaller keeps the screen's.
 Picture Pictures::load(const std::string& file, Load when, double scale) {
-  const double density = viewport_.density() * std::max(scale, 1.0);
-  const auto reached =
-      std::count_if(alternates_.begin(), alternates_.end(),
-                    [density](const Alternate& alternate) { return density >= alternate.density; });
-  return {*this, file, static_cast<std::size_t>(reached), when};
+  return {*this, file, alternateFor(alternates_, viewport_.density() * std::max(scale, 1.0)), when};
 }
 
 Picture Pictures::loadWithoutAlternates(const std::string& file) {

@@ -18,6 +18,10 @@ namespace engine {
 
 class Pictures;
 
+// Which file of a picture drawn at `density` pixels per content unit is read: 0 for the named one,
+// n for its n-th alternate. `alternates` rise in density.
+std::size_t alternateFor(std::span<const Alternate> alternates, double density);
+
 // When a picture reads its file: at once, or only once it is asked to, for one that is shown later.
 enum class Load { Now, Later };
 

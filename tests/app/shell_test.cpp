@@ -3,6 +3,9 @@
 #include <iterator>
 #include <set>
 #include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "support/matchers.h"
 #include "support/player.h"
@@ -234,6 +237,44 @@ TEST(Publicidad, AFruitlessAttemptStillReloadsAfter15SecondsAndRearmsAfter30) {
     return rig.shows(id::closeAd);
   });
   EXPECT_EQ(untilShown, 14990ms);
+}
+
+// A device that keeps the app stores each picture at one density alone, and would draw some less
+// sharply than it could if that were not the densest that the app reads on its screen. Played on
+// each screen either way up, through the menu, the full-screen advertisement and a lesson to its
+// picture. The third screen's lessons reach the densest files only by their background, which
+// covers a tall screen; the fourth's only turned upright.
+TEST(DensestPictures, AreTheDensestThatTheAppReadsOnTheScreenEitherWayUp) {
+  const std::vector<std::string_view> byDensity{"", "@2x", "@2x~ipad"};
+  const auto densityOf = [&byDensity](const std::string& file) {
+    const auto dot = file.rfind('.');
+    for (std::size_t n = byDensity.size() - 1; n > 0; --n) {
+      if (std::string_view{file}.substr(0, dot).ends_with(byDensity[n])) return n;
+    }
+    return std::size_t{0};
+  };
+  const struct {
+    Size screen;
+    std::string_view densest;
+  } cases[] = {
+      {{1170, 2532}, "@2x~ipad"}, {{1640, 2360}, "@2x~ipad"}, {{1081, 2402}, "@2x~ipad"},
+      {{1920, 1080}, "@2x~ipad"}, {{750, 1334}, "@2x"},       {{320, 480}, ""},
+  };
+  for (const auto& [screen, densest] : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::pair{screen.width, screen.height}));
+    EXPECT_EQ(brivano::densestPictures(screen), densest);
+    std::size_t read = 0;
+    for (const Size window : {screen, Size{screen.height, screen.width}}) {
+      Player child{brivano::menuScene, {.window = window}};
+      for (const auto& pair : std::span{tablet}.first(6)) child.open(pair.escena);
+      child.closeAdvertisement();
+      child.waitForTiles();
+      child.spellWord();
+      child.waitForWord();
+      for (const auto& file : child.host.requested) read = std::max(read, densityOf(file));
+    }
+    EXPECT_EQ(byDensity.at(read), densest);
+  }
 }
 
 }  // namespace

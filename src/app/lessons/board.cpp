@@ -93,9 +93,13 @@ Board::Board(Engine& engine, const Esquema& esquema, const Layout& layout)
   }
 }
 
+double mostEnlarged(Size visibleArea) {
+  return engine::Covering{visibleArea}.scaleFor(backgroundSize);
+}
+
 std::vector<engine::Picture> loadWhatEveryBoardShows(Engine& engine) {
   return {engine.pictures.load(backgroundFile, engine::Load::Now,
-                               theScreen(engine).scaleFor(backgroundSize))};
+                               mostEnlarged(engine.viewport.visibleArea().size()))};
 }
 
 void Board::remove() {

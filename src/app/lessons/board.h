@@ -45,6 +45,10 @@ struct Board {
   std::vector<Tile> tiles;
 };
 
+// How many times its size a board draws its most enlarged picture, the background that covers a
+// screen of this visible area. No other picture of the app is drawn larger.
+double mostEnlarged(Size visibleArea);
+
 // What every board shows, for the shell to keep loaded from one lesson to the next.
 std::vector<engine::Picture> loadWhatEveryBoardShows(Engine& engine);
 
