@@ -138,4 +138,12 @@ const char* FOR_PAGE(awaited)(Game& game) {
   return game.awaited.empty() ? nullptr : game.awaited.c_str();
 }
 
+// The suffix of the densest pictures that the app reads on a screen of so many pixels, either way
+// up, which are all that the worker stores of them.
+const char* FOR_PAGE(densestPictures)(double width, double height) {
+  static std::string suffix;
+  suffix = brivano::densestPictures({width, height});
+  return suffix.c_str();
+}
+
 }  // namespace web

@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import { describe } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { childAt, until } from '../../support/child.mjs';
-import { engines, phone, screenOf, setUp, test } from './rig.mjs';
+import { until } from '../../support/child.mjs';
+import { engines, phone, screenOn, setUp, test } from './rig.mjs';
 
 // Runs in the page, to know each picture that is decoded and not yet closed, by its file.
 function watchPictures() {
@@ -87,24 +87,6 @@ async function advertisingHeld(tab) {
 async function megabytesHeld(tab) {
   const held = await tab.evaluate(() => window.picturesHeld());
   return held.reduce((sum, { width, height }) => sum + width * height * 4, 0) / 1e6;
-}
-
-// Where the app's content units fall on a window of `size`, while its visible area keeps the
-// shape that it took on a window of `shape`: a scene keeps its layout, and the next one takes the
-// window's.
-function screenOn(tab, [width, height], [shapeWidth, shapeHeight] = [width, height]) {
-  const usedWidth = Math.min(shapeWidth, (shapeHeight * 3) / 4);
-  const visible = [
-    Math.max(320, (480 * usedWidth) / shapeHeight),
-    Math.max(480, (320 * shapeHeight) / usedWidth),
-  ];
-  const scale = Math.min(width / visible[0], height / visible[1]);
-  const onPage = (x, y) => [
-    (width - 320 * scale) / 2 + x * scale,
-    (height - 480 * scale) / 2 + y * scale,
-  ];
-  const device = screenOf(tab, [160 - visible[0] / 2, 240 - visible[1] / 2], onPage);
-  return { device, child: childAt(device) };
 }
 
 async function within(milliseconds, what, holds) {

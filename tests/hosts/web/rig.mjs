@@ -506,6 +506,24 @@ export const screenOf = (tab, origin, onPage) => ({
     ),
 });
 
+// Where the app's content units fall on a window of `size`, while its visible area keeps the
+// shape that it took on a window of `shape`: a scene keeps its layout, and the next one takes the
+// window's.
+export function screenOn(tab, [width, height], [shapeWidth, shapeHeight] = [width, height]) {
+  const usedWidth = Math.min(shapeWidth, (shapeHeight * 3) / 4);
+  const visible = [
+    Math.max(320, (480 * usedWidth) / shapeHeight),
+    Math.max(480, (320 * shapeHeight) / usedWidth),
+  ];
+  const scale = Math.min(width / visible[0], height / visible[1]);
+  const onPage = (x, y) => [
+    (width - 320 * scale) / 2 + x * scale,
+    (height - 480 * scale) / 2 + y * scale,
+  ];
+  const device = screenOf(tab, [160 - visible[0] / 2, 240 - visible[1] / 2], onPage);
+  return { device, child: childAt(device) };
+}
+
 // A copy of the bundle is served from a subfolder, and every other address is somewhere else.
 export async function setUp(
   t,

@@ -7,7 +7,7 @@ import path from 'node:path';
 import { describe } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { until } from '../../support/child.mjs';
-import { engines, phone, rebuilt, setUp, test, unhashed } from './rig.mjs';
+import { engines, phone, rebuilt, screenOn, setUp, test, unhashed } from './rig.mjs';
 
 const worker = 'service-worker.js';
 const scripts = ['main.js', 'canvas.js', 'popups.js', 'sound.js', 'files.js'];
@@ -77,6 +77,19 @@ function beyond(usual, asked) {
     return Array(Math.max(0, n - (expected.get(file) ?? 0))).fill(file);
   });
 }
+
+// What the browser stores for the app: the bytes of each file, by address.
+const storedFiles = (tab) =>
+  tab.evaluate(async () => {
+    const files = {};
+    for (const name of await caches.keys()) {
+      const store = await caches.open(name);
+      for (const request of await store.keys()) {
+        files[request.url] = (await (await store.match(request)).arrayBuffer()).byteLength;
+      }
+    }
+    return files;
+  });
 
 const isStored = (tab) => tab.evaluate(() => navigator.serviceWorker.controller !== null);
 const stores = (tab) => tab.evaluate(async () => (await caches.keys()).length);
@@ -470,6 +483,51 @@ describe('the web app, stored', () => {
           },
         );
       }
+
+      // A phone on a data plan pays for each byte, and a slow link has only minutes. The two
+      // devices draw the densest pictures upright, and less dense ones turned, which they draw
+      // from the denser.
+      test(
+        named('a first visit stores each picture once, and plays from it without the host'),
+        async (t) => {
+          for (const [name, device] of [
+            ['phone', phone],
+            ['tablet', { width: 820, height: 1180, scale: 2 }],
+          ]) {
+            const { open, sent, stopServer, problems } = await setUp(t, engine, device);
+            const { tab } = await open();
+            await until('the app to be stored', () => isStored(tab));
+            const files = await storedFiles(tab);
+            const bytes = Object.values(files).reduce((sum, size) => sum + size, 0);
+            t.diagnostic(`${name}: ${kB(bytes)} kB stored, ${kB(sent())} kB sent`);
+            assert.ok(bytes <= 6000e3, `${name}: ${kB(bytes)} kB stored`);
+            const pictureOf = (address) => address.replace(/@2x(~ipad)?(?=\.\w+$)/, '');
+            const pictures = Object.keys(files).filter((address) => /\.(png|jpg)$/.test(address));
+            assert.equal(new Set(pictures.map(pictureOf)).size, pictures.length, name);
+
+            stopServer();
+            await tab.reload();
+            const upright = [device.width, device.height];
+            const onItsSide = [device.height, device.width];
+            const { device: screen, child } = screenOn(tab, upright);
+            await child.tap('nursery');
+            if (engine.name === 'webkit') {
+              await child.spellWord(); // its window cannot be turned here
+            } else {
+              await child.waitFor('note');
+              await sleep(200); // for the last of a slide
+              await screen.press(190, 37 + screen.origin[1]); // home
+              await screen.release(190, 37 + screen.origin[1]);
+              await child.waitFor('nursery');
+              await tab.turn(...onItsSide);
+              await sleep(500); // for the page to follow
+              await screenOn(tab, onItsSide, upright).child.tap('nursery');
+              await screenOn(tab, onItsSide).child.spellWord();
+            }
+            assert.deepEqual(await problems(), nothingWrong, name);
+          }
+        },
+      );
 
       // Firefox forgets a worker that waits when it is ended, and then installs it again.
       test(named('a new build stored while the old one runs is not fetched again'), async (t) => {

@@ -16,17 +16,28 @@ const wrongAsset = 'assets/sonidoprograma/error.mp3';
 const lastAsset = 'assets/voces/7.txt';
 const credits = 'assets/CREDITS.txt';
 
-// A build of a few files, as the bundle seals it, that differs from another by `letter`.
-function buildOf(letter) {
+// A build of a few files, as the bundle seals it, that differs from another by `letter` in each of
+// its assets and its module. Its scripts are the same in every build. `pictures` are added, the
+// same in every build, by name and the densities that each has: "uno.png: @2x ~ipad".
+function buildOf(letter, pictures = []) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'brivano-worker-'));
   try {
     const assets = path.join(scratch, 'assets');
     fs.mkdirSync(path.join(assets, 'sonidoprograma'), { recursive: true });
     fs.writeFileSync(path.join(assets, 'CREDITS.txt'), `Build ${letter}\n`);
-    fs.writeFileSync(path.join(assets, 'sonidoprograma', 'error.mp3'), 'a sound');
+    fs.writeFileSync(path.join(assets, 'sonidoprograma', 'error.mp3'), `a sound of ${letter}`);
     // More than are fetched at once after it.
     fs.mkdirSync(path.join(assets, 'voces'));
-    for (let n = 0; n < 8; ++n) fs.writeFileSync(path.join(assets, 'voces', `${n}.txt`), `${n}`);
+    for (let n = 0; n < 8; ++n) {
+      fs.writeFileSync(path.join(assets, 'voces', `${n}.txt`), `${n} of ${letter}`);
+    }
+    if (pictures.length > 0) fs.mkdirSync(path.join(assets, 'imagenes'));
+    for (const [name, ...densities] of pictures) {
+      for (const density of densities) {
+        const file = name.replace(/(?=\.\w+$)/, density);
+        fs.writeFileSync(path.join(assets, 'imagenes', file), `a picture in ${file}`);
+      }
+    }
     fs.writeFileSync(path.join(scratch, 'brivano.wasm'), `a module of ${letter}`);
     return sealed(gather(path.join(scratch, 'brivano.wasm'), assets));
   } finally {
@@ -86,13 +97,16 @@ function hostOf(files) {
 // The worker of a build, started as a browser starts it, with the stores it finds.
 // Its pauses pass at once, unless it is given a clock (see clockOf).
 // `registration` stands for what the browser's registration holds besides the scope.
-function workerOf(files, { host, stores, clock, registration = {} }) {
+function workerOf(files, { host, stores, clock, registration = {}, pictures }) {
   const handlers = {};
   let page; // what the page says on the channel that it shares with the worker
   const posted = []; // what the worker says on it
   const context = vm.createContext({
     registration: { scope, ...registration },
-    location: new URL('service-worker.js', scope),
+    location: new URL(
+      `service-worker.js${pictures === undefined ? '' : `?${new URLSearchParams({ pictures })}`}`,
+      scope,
+    ),
     caches: stores,
     clients: { claim: async () => {} },
     crypto,
@@ -723,6 +737,55 @@ describe('the worker', { timeout: 120000 }, () => {
     for (const files of [a, b]) {
       const worker = workerOf(files, { host: hostOf(files), stores });
       assert.equal(await worker.build(), versionOf(files));
+    }
+  });
+
+  // A phone draws the pictures of one density, and stores nothing else of them. Without a network
+  // it draws every file of a picture from the one it keeps; with one, a denser file is its own.
+  test('stores each picture at the density that the device draws, and draws others from it', async () => {
+    const files = buildOf('A', [
+      ['uno.png', '', '@2x', '@2x~ipad'],
+      ['dos.jpg', '', '@2x'],
+      ['tres.png', ''],
+    ]);
+    const all = ['uno.png', 'uno@2x.png', 'uno@2x~ipad.png', 'dos.jpg', 'dos@2x.jpg', 'tres.png'];
+    const inFolder = (names) => names.map((name) => `assets/imagenes/${name}`).sort();
+    const isPicture = (file) => file.startsWith('assets/imagenes/');
+    for (const [pictures, kept, denser] of [
+      ['@2x~ipad', ['uno@2x~ipad.png', 'dos@2x.jpg', 'tres.png'], []],
+      ['@2x', ['uno@2x.png', 'dos@2x.jpg', 'tres.png'], ['uno@2x~ipad.png']],
+      ['', ['uno.png', 'dos.jpg', 'tres.png'], ['uno@2x.png', 'uno@2x~ipad.png', 'dos@2x.jpg']],
+      [undefined, ['uno@2x~ipad.png', 'dos@2x.jpg', 'tres.png'], []],
+    ]) {
+      const host = hostOf(files);
+      const stores = new Stores();
+      const worker = workerOf(files, { host, stores, pictures });
+      assert.equal(await worker.install(), true, pictures);
+      assert.deepEqual(stores.of(files).filter(isPicture), inFolder(kept), pictures);
+      assert.deepEqual(host.asked.filter(isPicture).sort(), inFolder(kept), pictures);
+
+      const keptOf = (name) => kept.find((file) => file.split(/[@.]/)[0] === name.split(/[@.]/)[0]);
+      const drawnFrom = async (names) => {
+        const texts = await Promise.all(
+          inFolder(names).map(async (file) => (await worker.answer(file)).text()),
+        );
+        return texts.map((text) => text.replace('a picture in ', ''));
+      };
+      host.answer = () => Promise.reject(new TypeError('Failed to fetch'));
+      assert.deepEqual(
+        await drawnFrom(all),
+        inFolder(all).map((file) => keptOf(path.basename(file))),
+        `${pictures} without a network`,
+      );
+      host.answer = (address, respond) => respond();
+      host.asked = [];
+      const online = inFolder(all).map((file) => path.basename(file));
+      assert.deepEqual(
+        await drawnFrom(online),
+        online.map((name) => (denser.includes(name) ? name : keptOf(name))),
+        `${pictures} with a network`,
+      );
+      assert.deepEqual(host.asked.sort(), inFolder(denser), pictures);
     }
   });
 

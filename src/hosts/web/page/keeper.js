@@ -246,7 +246,8 @@ const keeper = (() => {
 
   // ---- The worker ----
 
-  // The worker stores the app for use without a network. One that the browser will not register
+  // The worker stores the app for use without a network, each picture at the density that the
+  // device draws, which main.js tells by the suffix of its files. One that the browser will not register
   // is told as any file of the build: one that the host lacks makes the copy damaged, and one that
   // it serves whole, but as a type that browsers will not run, is the host's trouble, asked for
   // until it comes right. While the network or the host fails, it is asked for unseen: the app
@@ -255,11 +256,17 @@ const keeper = (() => {
   const workerScript = 'service-worker.js';
   const cameButWillNotRun = ({ verdict: judged, response }) =>
     judged === verdict.trouble && response?.ok === true;
-  async function storeApp() {
+  let picturesStored;
+  async function storeApp(pictures = picturesStored) {
+    picturesStored = pictures;
     const workers = navigator.serviceWorker;
     if (!workers || state.phase === phase.damaged) return;
+    const script =
+      pictures === undefined
+        ? workerScript
+        : `${workerScript}?${new URLSearchParams({ pictures })}`;
     const register = () =>
-      workers.register(workerScript).then(
+      workers.register(script).then(
         (registration) => (storeAgainIfItFails(registration), true),
         () => false,
       );

@@ -104,6 +104,17 @@ async function firstScreenSettled() {
   }
 }
 
+// The densest pictures that the app draws on this device, either way up, which are all of them
+// that it stores: those of its screen, or of its window where that is larger, as one may be that
+// spans two screens.
+function densestPictures() {
+  const [width, height] = [
+    [screen.width, innerWidth],
+    [screen.height, innerHeight],
+  ].map((sizes) => Math.round(Math.max(...sizes) * devicePixelRatio));
+  return readString(app.densestPictures(width, height));
+}
+
 // Only a whole copy of this file gets to its last line, which calls this. From here on, this file
 // and all that it imports tell the keeper of damage themselves.
 async function run() {
@@ -114,7 +125,7 @@ async function run() {
   // The worker stores the whole app for use without a network, but the menu comes first, and a
   // copy that is damaged is not stored.
   await firstScreenSettled();
-  keeper.storeApp();
+  keeper.storeApp(densestPictures());
 }
 
 run();

@@ -20,6 +20,42 @@ const fetchesAtOnce = 4;
 const storesWithinMilliseconds = 60000;
 const gate = judge.gate();
 const sleep = (milliseconds) => new Promise((wake) => setTimeout(wake, milliseconds));
+// The app reads a picture from one of its files, the denser on a denser screen: the one that it
+// names, or the one with a suffix of `densities` added to the name. A device stores each picture
+// once, at the density that the page finds its screen to reach either way up (main.js), and
+// answers a request for a less dense file with the denser one that it keeps: the app draws a
+// picture at the size that it gives it, whichever file it comes from. A worker registered without
+// a density keeps the densest.
+const densities = ['', '@2x', '@2x~ipad'];
+const densityDrawn = (() => {
+  const asked = densities.indexOf(new URL(location).searchParams.get('pictures'));
+  return asked >= 0 ? asked : densities.length - 1;
+})();
+function densityOf(address) {
+  const name = address.replace(/\.\w+$/, '');
+  return Math.max(
+    0,
+    densities.findLastIndex((suffix) => suffix && name.endsWith(suffix)),
+  );
+}
+// The files of the build that hold the same picture as this one, by density, undefined where
+// there is none.
+function filesOf(address) {
+  const suffix = densities[densityOf(address)];
+  const [, name, extension] = address.match(/^(.*?)(\.\w+)?$/);
+  const plain = name.slice(0, name.length - suffix.length);
+  return densities
+    .map((other) => `${plain}${other}${extension ?? ''}`)
+    .map((file) => (file in build.hashes ? file : undefined));
+}
+// The file of its picture that a device keeps: the densest up to the one that it draws, or else the
+// least dense.
+function keptOf(address) {
+  const files = filesOf(address);
+  return files.slice(0, densityDrawn + 1).findLast(Boolean) ?? files.find(Boolean);
+}
+const isKept = (address) => keptOf(address) === address;
+
 // Held by a store until it is complete, so that a store that may never be completed, as when the
 // host has moved on to a newer build, is told from the one in use. No page asks for this address.
 const incomplete = new URL('brivano-store-incomplete', registration.scope).href;
@@ -99,7 +135,7 @@ async function lacking(cache) {
   const stored = new Set((await cache.keys()).map(({ url }) => url));
   const isLacking = (address) => !stored.has(new URL(address, registration.scope).href);
   const isAsset = (address) => address.startsWith('assets/');
-  const others = [pages[1], ...Object.keys(build.hashes)].filter(isLacking);
+  const others = [pages[1], ...Object.keys(build.hashes).filter(isKept)].filter(isLacking);
   return {
     page: isLacking(pages[0]) ? [pages[0]] : [],
     others: others.sort((a, b) => isAsset(a) - isAsset(b)),
@@ -201,7 +237,8 @@ async function forgetStoresLeftBehind() {
 
 // A file of the build that its store no longer holds, as a browser that keeps its stores in
 // memory only may let go of what an attempt that failed had put there, is fetched again and stored
-// once it is found to be the build's own. No other build's file is served in its place. A page that
+// once it is found to be the build's own. No other build's file is served in its place, though a
+// picture may come from another file of its own (see `keptOf`). A page that
 // the store cannot give goes to the network as it was asked, so that what the network answers, as
 // a login page, is shown as it came.
 async function answer(request) {
@@ -211,13 +248,24 @@ async function answer(request) {
   const { origin, pathname } = new URL(request.url);
   const address = `${origin}${pathname}`.slice(registration.scope.length) || pages[0];
   if (!pages.includes(address) && !(address in build.hashes)) return fetch(request);
+  const kept = pages.includes(address) ? address : keptOf(address);
+  const storedFile = (file) =>
+    caches.match(new URL(file, registration.scope).href, { cacheName: store });
+  if (densityOf(kept) > densityOf(address)) {
+    const denser = await storedFile(kept);
+    if (denser) return denser;
+  }
   const send = (signal) => fetch(request, { signal });
   const { response, verdict } = await ownOf(address, send, { signal: request.signal });
   if (verdict === judge.verdict.whole) {
     await (await caches.open(store)).put(address, response.clone());
     return response;
   }
-  if (verdict === judge.verdict.unreachable) return Response.error();
+  if (verdict === judge.verdict.unreachable) {
+    // Without a network, a picture denser than the device keeps is drawn from the one it keeps.
+    const stored = await storedFile(kept);
+    return kept !== address && stored ? stored : Response.error();
+  }
   return new Response('', { status: verdict === judge.verdict.missing ? 404 : 503 });
 }
 
