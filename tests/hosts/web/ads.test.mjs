@@ -113,7 +113,7 @@ describe('the advertisements', () => {
         const onItsSide = [phone.height, phone.width];
         let { device, child } = screenOn(tab, upright);
         await until('the menu to have read all that it reads', () =>
-          asked.some((url) => url.endsWith('/service-worker.js')),
+          asked.some((url) => url.replace(/\?.*/, '').endsWith('/service-worker.js')),
         );
         // At the menu again, the pictures that every lesson shows are held too, for the run.
         const figures = {};

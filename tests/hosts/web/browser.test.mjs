@@ -105,7 +105,7 @@ function interpose(server, handle) {
   const [answerOf] = server.listeners('request');
   server.removeAllListeners('request');
   server.on('request', (request, response) => {
-    const file = decodeURIComponent(request.url).slice('/app/'.length);
+    const file = decodeURIComponent(request.url.replace(/\?.*/, '')).slice('/app/'.length);
     return handle(file, response, () => answerOf(request, response));
   });
 }
@@ -707,7 +707,8 @@ describe('the web app', () => {
           assert.ok(sent() - before < 1e6, `visit ${visit} downloaded ${sent() - before} bytes`);
           await tab.close();
         }
-        assert.ok(!asked.some((url) => url.endsWith(worker)), 'the worker was asked for');
+        const isWorker = (url) => url.replace(/\?.*/, '').endsWith(worker);
+        assert.ok(!asked.some(isWorker), 'the worker was asked for');
         // Once it is mended, the next visit stores it.
         for (const file of menuBackground) {
           fs.copyFileSync(path.join(bundle, file), path.join(folder, file));
@@ -860,7 +861,7 @@ describe('the web app', () => {
         const { open, server } = await launch(t, phone);
         const asked = [];
         server.on('request', ({ url }) =>
-          asked.push(decodeURIComponent(url).slice('/app/'.length)),
+          asked.push(decodeURIComponent(url.replace(/\?.*/, '')).slice('/app/'.length)),
         );
         const { child } = await open();
         await child.waitFor('nursery');

@@ -357,7 +357,10 @@ describe('the web app, stored', () => {
             'index.html': (page) => page.replace('<title>Brivano', '<title>Newer'),
           });
           const asked = [];
-          server.on('request', ({ url }) => url.endsWith(worker) || asked.push(url));
+          server.on(
+            'request',
+            ({ url }) => url.replace(/\?.*/, '').endsWith(worker) || asked.push(url),
+          );
           copy(folder, [[worker, newer.get(worker)]]);
           assert.equal(await storesUpdate(first.tab), false);
           assert.ok(asked.length < 10, `${asked.length} files asked for: ${asked.slice(0, 10)}`);
