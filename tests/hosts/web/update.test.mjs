@@ -346,9 +346,11 @@ describe('the web app, stored', () => {
       test(
         named('through a host that adds to the page, the app starts offline, and updates lightly'),
         async (t) => {
-          const { open, folder, server, stopServer, problems } = await setUp(t, engine, phone, {
-            host: addLine,
-          });
+          // WebKit's automation browser keeps the stores in memory only, and then lets go of what
+          // a failed attempt copied in, as a device that keeps them on disk does not.
+          const keepsProfile = engine.name === 'webkit';
+          const rig = await setUp(t, engine, phone, { host: addLine, keepsProfile });
+          const { open, folder, server, sent, stopServer, problems } = rig;
           const first = await open();
           await until('the app to be stored', () => isStored(first.tab));
 
@@ -364,10 +366,16 @@ describe('the web app, stored', () => {
           copy(folder, [[worker, newer.get(worker)]]);
           assert.equal(await storesUpdate(first.tab), false);
           assert.ok(asked.length < 10, `${asked.length} files asked for: ${asked.slice(0, 10)}`);
+          // Once all of it is there, what it has unchanged is copied from the store in use.
+          copy(folder, [['index.html', newer.get('index.html')]]);
+          const before = sent();
+          assert.equal(await storesUpdate(first.tab), true);
+          t.diagnostic(`an update of the page alone: ${kB(sent() - before)} kB`);
+          assert.ok(sent() - before <= 1000e3, `${kB(sent() - before)} kB`);
           await first.tab.close();
           await startsOffline(
             { open, stopServer, problems },
-            { check: async (tab) => assert.equal(await tab.title(), 'Brivano') },
+            { check: async (tab) => assert.equal(await tab.title(), 'Newer') },
           );
         },
       );

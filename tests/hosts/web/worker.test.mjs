@@ -70,6 +70,14 @@ class Stores {
   async delete(name) {
     return this.#stores.delete(name);
   }
+  // What the store of a build holds at an address below the scope, as text.
+  async textOf(files, address) {
+    const entries = this.#stores.get(`brivano ${scope} ${versionOf(files)}`);
+    return entries
+      ?.get(scope + address)
+      ?.clone()
+      .text();
+  }
   // The addresses stored for a build, below the scope.
   of(files) {
     const entries = this.#stores.get(`brivano ${scope} ${versionOf(files)}`) ?? new Map();
@@ -787,6 +795,32 @@ describe('the worker', { timeout: 120000 }, () => {
       );
       assert.deepEqual(host.asked.sort(), inFolder(denser), pictures);
     }
+  });
+
+  // An update whose page alone changed costs the page, not the app again.
+  test('copies from the store in use each file that is unchanged, and downloads the rest', async () => {
+    const pictures = [['uno.png', '', '@2x']];
+    const [old, newer] = [buildOf('A', pictures), buildOf('B', pictures)];
+    const stores = new Stores();
+    const host = hostOf(old);
+    assert.equal(await workerOf(old, { host, stores, pictures: '@2x' }).install(), true);
+    await workerOf(old, { host, stores, pictures: '@2x' }).activate();
+    host.files = new Map(newer);
+    host.asked = [];
+    assert.equal(await workerOf(newer, { host, stores, pictures: '@2x' }).install(), true);
+    const contentOf = (files, file) => files.get(file === './' ? 'index.html' : file);
+    const changed = storedOf(newer)
+      .filter((file) => !/uno\.png/.test(file))
+      .filter((file) => !contentOf(newer, file).equals(contentOf(old, file) ?? Buffer.from([])));
+    assert.deepEqual(host.asked.sort(), changed);
+    const stored = stores.of(newer).filter((file) => file !== './');
+    const texts = await Promise.all(stored.map((file) => stores.textOf(newer, file)));
+    assert.deepEqual(
+      texts,
+      stored.map((file) => `${newer.get(file)}`),
+      'every file is the new build’s',
+    );
+    assert.ok(stored.includes('assets/imagenes/uno@2x.png'));
   });
 
   // The browser's own cache may hold a copy of another build under the same address.

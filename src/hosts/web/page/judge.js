@@ -76,6 +76,13 @@ const judge = (() => {
     return (promise) => Promise.race([promise, givenUp]);
   }
 
+  // In hexadecimal; undefined where the browser has no hashing.
+  async function sha256(content) {
+    if (!globalThis.crypto?.subtle) return undefined;
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', content));
+    return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+  }
+
   async function judge(address, answer, { hash = hashInName(address), heard, signal } = {}) {
     let response;
     let content;
@@ -99,11 +106,8 @@ const judge = (() => {
     if (isScriptAddress(address) && !javaScriptType.test(type)) {
       return { verdict: verdict.trouble, response };
     }
-    if (hash && globalThis.crypto?.subtle) {
-      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', content));
-      const hex = Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
-      if (!hex.startsWith(hash)) return { verdict: verdict.foreign, response };
-    }
+    const hex = hash && (await sha256(content));
+    if (hex && !hex.startsWith(hash)) return { verdict: verdict.foreign, response };
     const { status, statusText, headers } = response;
     return {
       verdict: verdict.whole,
@@ -251,6 +255,7 @@ const judge = (() => {
     isDamage: (judged) => judged === verdict.missing || judged === verdict.foreign,
     asked,
     gate,
+    sha256,
     silentMilliseconds,
     backoff,
     retryAfterMostMilliseconds,

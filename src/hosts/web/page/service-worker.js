@@ -4,8 +4,9 @@
 //
 // Each build has a store of its own, and a file is put in it only once it has come whole and been
 // found to be the build's own. What is stored stays across attempts, visits and restarts, so an
-// attempt asks the host only for what its build still lacks. A build takes over only when its store
-// is complete and no page runs the old one any more, so files of two builds never meet.
+// attempt asks the host only for what its build still lacks, and what another build's store holds
+// of it is copied from there. A build takes over only when its store is complete and no page runs
+// the old one any more, so files of two builds never meet.
 const prefix = `brivano ${registration.scope} `;
 const store = prefix + build.version;
 const pages = ['./', 'index.html'];
@@ -151,6 +152,29 @@ async function forgetOtherIncompleteStores() {
   }
 }
 
+// Most files are the same from one build to the next. One that a store of another build of this
+// folder holds, under its name and with this build's content, is copied from there rather than
+// downloaded again; what is copied is this build's own, so two builds' files never meet. Answers
+// what is still to be downloaded.
+async function copyUnchanged(cache, addresses) {
+  const { scope } = registration;
+  const left = new Set(addresses);
+  const others = (await caches.keys()).filter((name) => name.startsWith(prefix) && name !== store);
+  for (const name of others) {
+    const other = await caches.open(name);
+    for (const address of left) {
+      const found = address in build.hashes && (await other.match(new URL(address, scope).href));
+      if (!found) continue;
+      const content = await found.arrayBuffer();
+      if ((await judge.sha256(content)) !== build.hashes[address]) continue;
+      const { status, statusText, headers } = found;
+      await cache.put(address, new Response(content, { status, statusText, headers }));
+      left.delete(address);
+    }
+  }
+  return [...left];
+}
+
 // Each file is stored as soon as it is found to be the build's own. The page comes first and alone:
 // it is the file most often another build's, and then nothing else is asked for. After it, the
 // first file refused ends the attempt: the copy is damaged, or of two builds, and is not stored
@@ -159,8 +183,9 @@ async function forgetOtherIncompleteStores() {
 async function install() {
   await forgetOtherIncompleteStores();
   const cache = await caches.open(store);
-  const { page, others } = await lacking(cache);
-  if (page.length + others.length > 0) await cache.put(incomplete, new Response(''));
+  const { page, others: lackingOthers } = await lacking(cache);
+  if (page.length + lackingOthers.length > 0) await cache.put(incomplete, new Response(''));
+  const others = await copyUnchanged(cache, lackingOthers);
   let refused = 0;
   let lastStored = Date.now();
   // Ends the downloads that wait for their turn, too.
