@@ -51,9 +51,9 @@ export default [
     files: ['**/*.mjs'],
     languageOptions: { globals: globals.node },
   },
-  // The web app's tests also hand functions to the browser, to run in the page.
+  // The web app's tests and its figures also hand functions to the browser, to run in the page.
   {
-    files: ['tests/hosts/web/*.mjs'],
+    files: ['tests/hosts/web/*.mjs', 'bench/*.mjs'],
     languageOptions: { globals: globals.browser },
   },
   {

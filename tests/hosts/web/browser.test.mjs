@@ -9,7 +9,18 @@ import { describe } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { gzipSync } from 'node:zlib';
 import { until } from '../../support/child.mjs';
-import { engines, phone, rebuilt, servedAs, setUp, tablet, test, unhashed } from './rig.mjs';
+import {
+  engines,
+  interpose,
+  phone,
+  rebuilt,
+  servedAs,
+  setUp,
+  tablet,
+  test,
+  throttle,
+  unhashed,
+} from './rig.mjs';
 
 const bundle = 'build/web';
 const worker = 'service-worker.js';
@@ -99,17 +110,6 @@ const asServed = (file) => file.replace(/\w+$/, 'mp3');
 // The worker fetches every file of the app itself, and would be taken for the page.
 const withoutWorker = () => Object.defineProperty(navigator, 'serviceWorker', { value: null });
 
-// Puts `handle` before the host's own answer to each file of the app, which it gives, or not,
-// with `answer()`.
-function interpose(server, handle) {
-  const [answerOf] = server.listeners('request');
-  server.removeAllListeners('request');
-  server.on('request', (request, response) => {
-    const file = decodeURIComponent(request.url.replace(/\?.*/, '')).slice('/app/'.length);
-    return handle(file, response, () => answerOf(request, response));
-  });
-}
-
 // A lost connection: the host no longer answers the files that `isCut` accepts, or breaks off
 // half-way through them. It still says how long each is, as a host of static files does, which is
 // how WebKit tells a body cut short.
@@ -128,30 +128,6 @@ function cutOff(server, isCut, { halfWay = false } = {}) {
     };
     return answer();
   });
-}
-
-// A host whose link sends so many bytes a second, shared evenly among the answers under way, once
-// `isSlow(file)` has held. Answers the function that ends it.
-function throttle(server, bytesPerSecond, isSlow) {
-  const sending = [];
-  const ticking = setInterval(() => {
-    const share = Math.ceil(bytesPerSecond / 100 / Math.max(sending.length, 1));
-    for (const answer of [...sending]) {
-      if (answer.response.destroyed) sending.splice(sending.indexOf(answer), 1);
-      if (answer.response.destroyed) continue;
-      answer.write(answer.content.subarray(0, share));
-      answer.content = answer.content.subarray(share);
-      if (answer.content.length === 0) (sending.splice(sending.indexOf(answer), 1), answer.end());
-    }
-  }, 10);
-  interpose(server, (file, response, answer) => {
-    if (!isSlow(file)) return answer();
-    const [write, end] = [response.write.bind(response), response.end.bind(response)];
-    response.end = (content = '') =>
-      void sending.push({ response, write, end, content: Buffer.from(content) });
-    return answer();
-  });
-  return () => clearInterval(ticking);
 }
 
 // Longer than the app waits before it asks again, so that it must ask more than once.

@@ -20,6 +20,9 @@
 // over the served one, as the bundle makes them, and `servedAs` finds a file of the sources among
 // the served ones, named after its content.
 //
+// `interpose` puts a handler of a test's own before the host's answers, `throttle` gives the host
+// a slow link, and `screenOn` works a tab in content units after a turn.
+//
 // An engine's `fingers` tells how many it can hold down at once.
 //
 // `test` is node:test's, each test with a time limit of its own, so that a browser that hangs
@@ -522,6 +525,41 @@ export function screenOn(tab, [width, height], [shapeWidth, shapeHeight] = [widt
   ];
   const device = screenOf(tab, [160 - visible[0] / 2, 240 - visible[1] / 2], onPage);
   return { device, child: childAt(device) };
+}
+
+// Puts `handle` before the host's own answer to each file of the app, which it gives, or not,
+// with `answer()`.
+export function interpose(server, handle) {
+  const [answerOf] = server.listeners('request');
+  server.removeAllListeners('request');
+  server.on('request', (request, response) => {
+    const file = decodeURIComponent(request.url.replace(/\?.*/, '')).slice('/app/'.length);
+    return handle(file, response, () => answerOf(request, response));
+  });
+}
+
+// A host whose link sends so many bytes a second, shared evenly among the answers under way, once
+// `isSlow(file)` has held. Answers the function that ends it.
+export function throttle(server, bytesPerSecond, isSlow) {
+  const sending = [];
+  const ticking = setInterval(() => {
+    const share = Math.ceil(bytesPerSecond / 100 / Math.max(sending.length, 1));
+    for (const answer of [...sending]) {
+      if (answer.response.destroyed) sending.splice(sending.indexOf(answer), 1);
+      if (answer.response.destroyed) continue;
+      answer.write(answer.content.subarray(0, share));
+      answer.content = answer.content.subarray(share);
+      if (answer.content.length === 0) (sending.splice(sending.indexOf(answer), 1), answer.end());
+    }
+  }, 10);
+  interpose(server, (file, response, answer) => {
+    if (!isSlow(file)) return answer();
+    const [write, end] = [response.write.bind(response), response.end.bind(response)];
+    response.end = (content = '') =>
+      void sending.push({ response, write, end, content: Buffer.from(content) });
+    return answer();
+  });
+  return () => clearInterval(ticking);
 }
 
 // A copy of the bundle is served from a subfolder, and every other address is somewhere else.
