@@ -795,6 +795,19 @@ describe('the worker', { timeout: 120000 }, () => {
       );
       assert.deepEqual(host.asked.sort(), inFolder(denser), pictures);
     }
+
+    // A device whose screen is found less dense than before, as a window moved to another screen,
+    // keeps what it stored, and draws from it.
+    const [stores, host] = [new Stores(), hostOf(files)];
+    assert.equal(await workerOf(files, { host, stores, pictures: '@2x~ipad' }).install(), true);
+    host.asked = [];
+    const lessDense = workerOf(files, { host, stores, pictures: '' });
+    assert.equal(await lessDense.install(), true);
+    assert.equal(
+      await (await lessDense.answer('assets/imagenes/dos.jpg')).text(),
+      'a picture in dos@2x.jpg',
+    );
+    assert.deepEqual(host.asked, []);
   });
 
   // An update whose page alone changed costs the page, not the app again.

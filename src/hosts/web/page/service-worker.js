@@ -134,8 +134,13 @@ async function afterThePage() {
 // after their content), then the assets.
 async function lacking(cache) {
   const stored = new Set((await cache.keys()).map(({ url }) => url));
-  const isLacking = (address) => !stored.has(new URL(address, registration.scope).href);
+  const isStored = (address) => address && stored.has(new URL(address, registration.scope).href);
   const isAsset = (address) => address.startsWith('assets/');
+  // A picture is not lacking where a denser file of it is kept, as from a screen that was denser.
+  const isLacking = (address) =>
+    isAsset(address)
+      ? !filesOf(address).slice(densityOf(address)).some(isStored)
+      : !isStored(address);
   const others = [pages[1], ...Object.keys(build.hashes).filter(isKept)].filter(isLacking);
   return {
     page: isLacking(pages[0]) ? [pages[0]] : [],
@@ -273,13 +278,18 @@ async function answer(request) {
   const { origin, pathname } = new URL(request.url);
   const address = `${origin}${pathname}`.slice(registration.scope.length) || pages[0];
   if (!pages.includes(address) && !(address in build.hashes)) return fetch(request);
-  const kept = pages.includes(address) ? address : keptOf(address);
-  const storedFile = (file) =>
-    caches.match(new URL(file, registration.scope).href, { cacheName: store });
-  if (densityOf(kept) > densityOf(address)) {
-    const denser = await storedFile(kept);
-    if (denser) return denser;
-  }
+  // Another file of the picture that the store holds, the first of `files` that it has.
+  const storedOf = async (files) => {
+    for (const file of files.filter(Boolean)) {
+      const stored = await caches.match(new URL(file, registration.scope).href, {
+        cacheName: store,
+      });
+      if (stored) return stored;
+    }
+  };
+  const files = pages.includes(address) ? [address] : filesOf(address);
+  const denser = await storedOf(files.slice(densityOf(address) + 1));
+  if (denser) return denser;
   const send = (signal) => fetch(request, { signal });
   const { response, verdict } = await ownOf(address, send, { signal: request.signal });
   if (verdict === judge.verdict.whole) {
@@ -288,8 +298,7 @@ async function answer(request) {
   }
   if (verdict === judge.verdict.unreachable) {
     // Without a network, a picture denser than the device keeps is drawn from the one it keeps.
-    const stored = await storedFile(kept);
-    return kept !== address && stored ? stored : Response.error();
+    return (await storedOf(files.slice(0, densityOf(address)).reverse())) ?? Response.error();
   }
   return new Response('', { status: verdict === judge.verdict.missing ? 404 : 503 });
 }
