@@ -313,10 +313,10 @@ describe('the web app', () => {
           await child.waitFor('nursery');
           await sleep(2000); // for the menu's fade and the pictures that every lesson shows
           const before = await tab.evaluate(() => window.framesTaken);
-          await sleep(20_000);
+          await sleep(10_000);
           const frames = (await tab.evaluate(() => window.framesTaken)) - before;
-          t.diagnostic(`${frames} frames in 20 s`);
-          assert.ok(frames <= 40, `${frames} frames in 20 s`);
+          t.diagnostic(`${frames} frames in 10 s`);
+          assert.ok(frames <= 20, `${frames} frames in 10 s`);
           await child.tap('nursery');
           await child.waitFor('note');
           assert.deepEqual(await problems(), nothingWrong);
