@@ -216,12 +216,13 @@ void measureOpenings(engine::Engine& engine) {
 }
 
 // A fresh program at its menu: a press and a release on the nursery button, timed from the release
-// to the frame that shows the lesson, and then the slowest of its frames for six seconds.
+// to the frame that shows the lesson, and then the slowest of its frames for six seconds. It takes
+// a frame each 60th of a second, where the program would rest while its screen is still.
 void openFirstLesson() {
   dontWaitForTheDisplay();
   desktop::Desktop desktop{home(), report};
   for (int i = 0; i < 10 || desktop.engine().scenes.isChanging(); ++i) {
-    desktop.waitForNextFrame();
+    std::this_thread::sleep_for(frame);
     desktop.step();
   }
   SDL_Event press{};
@@ -230,13 +231,13 @@ void openFirstLesson() {
   release.button = {SDL_MOUSEBUTTONUP, 0, 0, 0, SDL_BUTTON_LEFT, 0, 1, 0, 440, 170};
   SDL_PushEvent(&press);
   desktop.step();
-  desktop.waitForNextFrame();
+  std::this_thread::sleep_for(frame);
   SDL_PushEvent(&release);
   const double opening = millisecondsFor([&] { desktop.step(); });
   if (desktop.engine().stage.children().empty()) std::abort();
   double slowestAfter = 0;
   for (int i = 1; i < 360; ++i) {
-    desktop.waitForNextFrame();
+    std::this_thread::sleep_for(frame);
     slowestAfter = std::max(slowestAfter, millisecondsFor([&] { desktop.step(); }));
   }
   std::printf("%f %f\n", opening, slowestAfter);

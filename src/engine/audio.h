@@ -23,6 +23,8 @@ class Audio {
   void stopAll();
 
   void update();
+  // Until the first completion is due.
+  Time untilDue() const { return completions_.untilDue(); }
 
  private:
   Speaker& speaker_;

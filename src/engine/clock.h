@@ -7,4 +7,7 @@ namespace engine {
 
 using Time = std::chrono::microseconds;
 
+// What never comes: the time until it is longer than any other.
+inline constexpr Time forever = Time::max();
+
 }  // namespace engine

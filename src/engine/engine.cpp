@@ -6,7 +6,8 @@
 namespace engine {
 namespace {
 
-// After a stall or a suspend the app carries on where it was, and its sounds do not pile up.
+// After a stall or a suspend the app carries on where it was, and its sounds do not pile up. A rest
+// that the engine allowed is no stall.
 constexpr Time longestStep = std::chrono::milliseconds{100};
 
 }  // namespace
@@ -20,18 +21,37 @@ Engine::Engine(const Host& host, const DisplayConfig& config, Size window, std::
       background{config.background},
       canvas_{host.canvas} {}
 
+void Engine::touch(FingerId finger, Phase phase, Point pixel) {
+  touches.dispatch(finger, phase, pixel);
+  isTouched_ = true;
+}
+
+void Engine::loseFocus() {
+  touches.cancelAll();
+  isTouched_ = true;
+}
+
 void Engine::resize(Size window) {
   viewport.resize(window);
   mustRedraw_ = true;
 }
 
 void Engine::advance(Time elapsed) {
-  now_ += std::clamp(elapsed, Time{}, longestStep);
+  const Time rested = std::exchange(rest_, Time{});
+  now_ +=
+      std::clamp(elapsed, Time{}, rested < forever - longestStep ? rested + longestStep : forever);
+  isTouched_ = false;
   timers.update();
   audio.update();
   tweens.update();
   everyFrame.update();
   popups.update();
+}
+
+Time Engine::rest() {
+  const bool mustFrame = isTouched_ || mustRedraw_ || touches.isAnyDown();
+  rest_ = mustFrame ? Time{} : std::min({tweens.untilDue(), timers.untilDue(), audio.untilDue()});
+  return rest_;
 }
 
 void Engine::draw() {

@@ -24,11 +24,17 @@ class Engine {
  public:
   Engine(const Host& host, const DisplayConfig& config, Size window, std::uint32_t seed);
 
-  void touch(FingerId finger, Phase phase, Point pixel) { touches.dispatch(finger, phase, pixel); }
-  void loseFocus() { touches.cancelAll(); }
+  void touch(FingerId finger, Phase phase, Point pixel);
+  void loseFocus();
   void resize(Size window);  // also for a window whose pixels were lost
   void advance(Time elapsed);
   void draw();  // leaves the canvas alone if the frame is the one it already shows
+
+  // How long the host may go without a frame: not at all while anything moves, a finger is down,
+  // or a touch or a new size has yet to be followed by a frame; else until the next timer or the
+  // end of a sound, or forever. A host that rests so long has not stalled: the next advance takes
+  // the whole of it.
+  Time rest();
 
   Viewport viewport;
   Pictures pictures;
@@ -58,6 +64,8 @@ class Engine {
   Frame shown_;
   Frame next_;
   bool mustRedraw_ = true;
+  bool isTouched_ = false;  // since the last advance, whose listeners may answer the touch
+  Time rest_{};             // as last answered, until the next advance
 };
 
 }  // namespace engine

@@ -21,7 +21,8 @@ class Interface {
 
 class Texture : public Interface {
  public:
-  // A host that cannot wait for a file answers Loading until it knows.
+  // A host that cannot wait for a file answers Loading until it knows, and then brings a frame,
+  // which the engine does not ask for.
   enum class State { Loading, Ready, Failed };
 
   virtual State state() const = 0;

@@ -58,6 +58,12 @@ class TaskList {
     std::erase_if(entries_, [](const auto& entry) { return !entry->pending; });
   }
 
+  void forEachPending(auto visit) const {
+    for (const auto& entry : entries_) {
+      if (entry->pending) visit(entry->task);
+    }
+  }
+
   void cancelIf(auto matches) {
     for (const auto& entry : entries_) {
       if (matches(entry->task)) entry->pending = false;

@@ -1,5 +1,6 @@
 #include "engine/timers.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -10,6 +11,13 @@ Handle Timers::after(Time delay, Callback action) {
 
 void Timers::cancelAll() {
   timers_.cancelIf([](const Timer&) { return true; });
+}
+
+Time Timers::untilDue() const {
+  Time until = forever;
+  timers_.forEachPending(
+      [&](const Timer& timer) { until = std::min(until, std::max(timer.due - now_, Time{})); });
+  return until;
 }
 
 void Timers::update() {

@@ -1,4 +1,7 @@
 // Callbacks that come once after a delay, and callbacks that come on every frame.
+//
+// A frame listener asks for no frames of its own: it runs on those that what it waits for brings.
+// A touch, a tween, a timer and a picture that a host has loaded in the background each bring one.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +21,8 @@ class Timers {
 
   void update();
   std::size_t size() const { return timers_.size(); }
+  // Until the first one is due: none once it is, and forever while there is none.
+  Time untilDue() const;
 
  private:
   struct Timer {

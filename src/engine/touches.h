@@ -25,6 +25,8 @@ class Touches {
   // The fingers now down are ignored until they press again.
   void cancelAll();
 
+  bool isAnyDown() const { return !down_.empty(); }
+
  private:
   struct Finger {
     Point point;

@@ -1,5 +1,6 @@
 #include "engine/tweens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -21,6 +22,14 @@ void Tweens::cancelAllOf(const DisplayObject& object) {
 
 void Tweens::update() {
   tweens_.runRound([this](Tween& tween) { return step(tween); });
+}
+
+Time Tweens::untilDue() const {
+  Time until = forever;
+  tweens_.forEachPending([&](const Tween& tween) {
+    if (tween.object.get()) until = std::min(until, std::max(tween.begins - now_, Time{}));
+  });
+  return until;
 }
 
 bool Tweens::step(Tween& tween) const {

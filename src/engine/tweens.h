@@ -43,6 +43,8 @@ class Tweens {
 
   void update();
   std::size_t size() const { return tweens_.size(); }
+  // Until the first one moves its object: none while one does, and forever while there is none.
+  Time untilDue() const;
 
  private:
   struct Start {

@@ -87,6 +87,25 @@ TEST(Score, WhileItStandsAt6000TheAdvertisementComesEveryThirtySeconds) {
   EXPECT_FALSE(child.shows(id::closeAd));
 }
 
+// On a host that takes frames only when the engine asks for them.
+TEST(Score, AnUntouchedMenuAsksForNoFramesYetItsAdvertisementComesOnTime) {
+  Player child;
+  EXPECT_EQ(child.rest(1h), 0);
+  visitLessons(child, 5);
+  moveOn(child);
+  child.tap(id::nursery);
+  child.waitUntil([&] { return child.shows(id::closeAd); });
+  child.closeAdvertisement();
+  child.waitForTiles();
+  child.leaveBy(id::home);
+  child.waitUntil([&] { return child.shows(id::closeAd); });
+  child.closeAdvertisement();
+  EXPECT_EQ(child.rest(29990ms), 3) << "the release of the close button, the reload and its report";
+  EXPECT_FALSE(child.shows(id::closeAd));
+  child.rest(20ms);
+  EXPECT_TRUE(child.shows(id::closeAd));
+}
+
 TEST(Score, StartsAgainAt12000WhetherOrNotAnAdvertisementIsDue) {
   for (const bool isDue : {true, false}) {
     Player child;

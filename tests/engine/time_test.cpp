@@ -1,3 +1,7 @@
+#include <functional>
+#include <string_view>
+#include <vector>
+
 #include "support/matchers.h"
 #include "support/rig.h"
 
@@ -112,6 +116,101 @@ TEST(Audio, StoppingAllSoundDropsThePendingCompletions) {
   rig.engine.audio.play(sound, [] { ADD_FAILURE() << "completed"; });
   rig.wait(1s);
   EXPECT_EQ(rig.host.timesSilenced, 1);
+}
+
+// What the engine waits for, from a still start that has been drawn.
+TEST(Rest, LastsUntilTheNextThingThatMovesSoundsOrFires) {
+  const struct {
+    std::string_view what;
+    std::function<void(Rig&)> happen;
+    Time rest;
+  } cases[] = {
+      {"nothing", [](Rig&) {}, engine::forever},
+      {"a timer", [](Rig& rig) { rig.engine.timers.after(150ms, [] {}); }, 150ms},
+      {"a cancelled timer",
+       [](Rig& rig) {
+         rig.engine.timers.after(150ms, [] {}).cancel();
+         rig.engine.timers.after(2s, [] {});
+       },
+       2s},
+      {"a timer that came",
+       [](Rig& rig) {
+         rig.engine.timers.after(50ms, [] {});
+         rig.wait(50ms);
+       },
+       engine::forever},
+      {"a tween",
+       [](Rig& rig) {
+         rig.engine.tweens.to(rig.engine.stage.add<engine::Group>(), {.x = 1});
+         rig.wait(100ms);
+       },
+       0ms},
+      {"a tween yet to set out",
+       [](Rig& rig) {
+         rig.engine.tweens.to(rig.engine.stage.add<engine::Group>(), {.x = 1}, {.delay = 300ms});
+         rig.wait(100ms);
+       },
+       200ms},
+      {"a tween whose object has gone",
+       [](Rig& rig) {
+         auto& object = rig.engine.stage.add<engine::Group>();
+         rig.engine.tweens.to(object, {.x = 1});
+         object.remove();
+       },
+       engine::forever},
+      {"a sound whose end is awaited",
+       [](Rig& rig) { rig.engine.audio.play(rig.engine.audio.load("a.wav"), [] {}); },
+       FakeHost::clipLength},
+      {"a sound that nothing awaits",
+       [](Rig& rig) { rig.engine.audio.play(rig.engine.audio.load("a.wav")); }, engine::forever},
+      {"a finger down",
+       [](Rig& rig) {
+         rig.press({10, 10});
+         rig.wait(1s);
+       },
+       0ms},
+      {"a touch that has ended",
+       [](Rig& rig) {
+         rig.tap({10, 10});
+       },
+       0ms},
+      {"a touch followed by a frame",
+       [](Rig& rig) {
+         rig.tap({10, 10});
+         rig.wait(10ms);
+       },
+       engine::forever},
+      {"focus lost", [](Rig& rig) { rig.engine.loseFocus(); }, 0ms},
+      {"a new size", [](Rig& rig) { rig.engine.resize(screen::tall); }, 0ms},
+      {"a new size drawn",
+       [](Rig& rig) {
+         rig.engine.resize(screen::tall);
+         rig.engine.draw();
+       },
+       engine::forever},
+  };
+  for (const auto& [what, happen, rest] : cases) {
+    Rig rig;
+    rig.engine.draw();
+    EXPECT_EQ(rig.engine.rest(), engine::forever) << "before " << what;
+    happen(rig);
+    EXPECT_EQ(rig.engine.rest(), rest) << what;
+  }
+}
+
+// As when a host sleeps until the engine's next timer.
+TEST(Rest, AHostThatRestsAsAskedMissesNothingAndFindsEachTimerOnTime) {
+  Rig rig;
+  rig.engine.draw();
+  std::vector<Time> fired;
+  const auto note = [&] { fired.push_back(rig.host.now); };
+  rig.engine.timers.after(150ms, note);
+  rig.engine.timers.after(5s, [&] {
+    note();
+    rig.engine.timers.after(1min, note);
+  });
+  EXPECT_EQ(rig.rest(2min), 3);
+  EXPECT_THAT(fired, testing::ElementsAre(150ms, 5s, 65s));
 }
 
 }  // namespace

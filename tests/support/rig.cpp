@@ -38,6 +38,21 @@ Time Rig::waitUntil(const std::function<bool()>& happened) {
   return waited;
 }
 
+int Rig::rest(Time time) {
+  int frames = 0;
+  engine.draw();
+  for (Time wait; (wait = std::max(engine.rest(), frameTime)) < time; ++frames) {
+    host.now += wait;
+    time -= wait;
+    engine.advance(wait);
+    engine.draw();
+  }
+  host.now += time;
+  engine.advance(time);
+  engine.draw();
+  return frames;
+}
+
 void Rig::touch(Phase phase, Point point, engine::FingerId finger) {
   engine.touch(finger, phase, engine.viewport.toPixels().apply(point));
 }

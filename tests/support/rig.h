@@ -41,6 +41,10 @@ class Rig {
   void wait(Time time);  // in frames of 10 ms
   // Answers how long it took. Throws if it has not happened within a minute.
   Time waitUntil(const std::function<bool()>& happened);
+  // Waits as a host does that draws a frame only once the engine asks for one, and then one of
+  // 10 ms at the soonest, and answers how many it took. Woken at the end, as by a touch, it takes
+  // one more.
+  int rest(Time time);
 
   // In content units.
   void touch(Phase phase, Point point, engine::FingerId finger = 0);

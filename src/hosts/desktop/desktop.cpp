@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <climits>
 #include <ctime>
 #include <stdexcept>
 #include <string>
@@ -56,18 +58,31 @@ Desktop::Desktop(const std::filesystem::path& home, Report& report)
   window_.show();
 }
 
+// The engine's time is brought up to now before the input, which may have woken the loop from a
+// long wait: what a touch starts starts now.
 void Desktop::step() {
-  for (SDL_Event event; SDL_PollEvent(&event);) handle(event);
   const auto now = Clock::now();
   engine_.advance(std::chrono::duration_cast<engine::Time>(now - std::exchange(lastStep_, now)));
+  for (SDL_Event event; SDL_PollEvent(&event);) handle(event);
   stopIfUnusable();
   engine_.draw();
 }
 
-// Rounded down, so that where drawing waits for the display, the display sets the pace.
-void Desktop::waitForNextFrame() const {
-  std::this_thread::sleep_until(lastStep_ +
-                                std::chrono::milliseconds{1000 / window_.refreshRate()});
+// While anything moves, a frame's time rounded down, so that where drawing waits for the display,
+// the display sets the pace. Otherwise until the next event, or until the engine's next timer,
+// rounded up so as not to wake before it. Once the window has closed, not at all.
+void Desktop::waitForNextFrame() {
+  using std::chrono::milliseconds;
+  if (!isOpen_) return;
+  const engine::Time rest = engine_.rest();
+  if (rest == engine::Time{}) {
+    std::this_thread::sleep_until(lastStep_ + milliseconds{1000 / window_.refreshRate()});
+  } else if (rest == engine::forever) {
+    SDL_WaitEvent(nullptr);
+  } else {
+    const auto wait = std::chrono::ceil<milliseconds>(rest).count();
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<decltype(wait)>(wait, INT_MAX)));
+  }
 }
 
 void Desktop::handle(const SDL_Event& event) {

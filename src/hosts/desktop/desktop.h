@@ -24,7 +24,7 @@ class Desktop {
   // Takes the input, moves time on, and draws if anything changed. Throws a DamagedInstall, which
   // says why, if the app cannot go on.
   void step();
-  void waitForNextFrame() const;
+  void waitForNextFrame();
   bool isOpen() const { return isOpen_; }
 
   engine::Engine& engine() { return engine_; }

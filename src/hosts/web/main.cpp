@@ -1,4 +1,6 @@
 // The host for phones and tablets: the engine's interfaces, passed straight on to the page.
+#include <chrono>
+#include <limits>
 #include <string>
 
 #include "app/config.h"
@@ -127,6 +129,14 @@ const char* FOR_PAGE(drawStill)(Game& game) {
 const char* FOR_PAGE(step)(Game& game, double seconds) {
   game.engine.advance(fromSeconds(seconds));
   return drawStill(game);
+}
+
+// How long the page may go without a frame, in seconds: none while anything moves, and for ever
+// while nothing is due.
+double FOR_PAGE(rest)(Game& game) {
+  const engine::Time rest = game.engine.rest();
+  if (rest == engine::forever) return std::numeric_limits<double>::infinity();
+  return std::chrono::duration<double>{rest}.count();
 }
 
 // The files that the last frame showed, that the app cannot do without and that are still on

@@ -84,6 +84,14 @@ function watchCovers() {
     if (document.documentElement.matches('.waiting, .damaged')) ++window.covers;
   }).observe(document.documentElement, { attributes: true, attributeFilter: ['class'] });
 }
+
+// Runs in the page, to count the frames that it takes.
+function countFrames() {
+  window.framesTaken = 0;
+  const ask = window.requestAnimationFrame;
+  window.requestAnimationFrame = (step) => ask((now) => (++window.framesTaken, step(now)));
+}
+
 // The page's words to the parent, which it writes after itself while they hold.
 const shows = (words) => (tab) =>
   tab.evaluate(
@@ -270,6 +278,24 @@ describe('the web app', () => {
           );
           await child.waitFor('note');
           assert.deepEqual((await problems()).errors, []);
+        },
+      );
+
+      test(
+        named('an untouched menu takes almost no frames, and still wakes to a tap'),
+        async (t) => {
+          const { open, problems } = await setUp(t, engine, phone, { initScripts: [countFrames] });
+          const { tab, child } = await open();
+          await child.waitFor('nursery');
+          await sleep(2000); // for the menu's fade and the pictures that every lesson shows
+          const before = await tab.evaluate(() => window.framesTaken);
+          await sleep(10_000);
+          const frames = (await tab.evaluate(() => window.framesTaken)) - before;
+          t.diagnostic(`${frames} frames in 10 s`);
+          assert.ok(frames <= 20, `${frames} frames in 10 s`);
+          await child.tap('nursery');
+          await child.waitFor('note');
+          assert.deepEqual(await problems(), nothingWrong);
         },
       );
 

@@ -11,9 +11,11 @@ function readPixels(image) {
   return context.getImageData(0, 0, width, height).data;
 }
 
-export function createCanvas(element, readString) {
+// `settled` is called as each image has loaded or failed, which the app does not ask about again
+// until its next frame.
+export function createCanvas(element, readString, settled) {
   const context = element.getContext('2d');
-  const images = new Files(async (response) => createImageBitmap(await response.blob()));
+  const images = new Files(async (response) => createImageBitmap(await response.blob()), settled);
 
   // A clip can only be undone by going back to a saved state.
   function unclip() {

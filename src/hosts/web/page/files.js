@@ -28,8 +28,10 @@ export class Files {
   #expected = new Map(); // file: a promise of the host's answer, judged
 
   // `decode` turns a response into a value. A value with a close() is closed when it is freed.
-  constructor(decode) {
+  // `settled` is called as each file that is still wanted has loaded or failed.
+  constructor(decode, settled = () => {}) {
     this.decode = decode;
+    this.settled = settled;
   }
 
   load(file) {
@@ -82,5 +84,6 @@ export class Files {
       entry.state = failed;
       if (!signal.aborted) sayUnreadable(file, thrown);
     }
+    if (!signal.aborted) this.settled();
   }
 }

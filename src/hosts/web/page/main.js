@@ -1,4 +1,5 @@
-// Starts the WebAssembly module and drives it: here is a touch, this much time has passed.
+// Starts the WebAssembly module and drives it: here is a touch, this much time has passed. It asks
+// for frames only while the app needs them, as a still screen could be left open for an hour.
 import { createCanvas } from './canvas.js';
 import { createPopups } from './popups.js';
 import { createSound } from './sound.js';
@@ -7,6 +8,7 @@ import { createSound } from './sound.js';
 const phases = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3 };
 
 let app; // the module's exports, once it has been read
+let wake = () => {}; // brings a frame, once the game plays
 
 function readString(address) {
   const bytes = new Uint8Array(app.memory.buffer, address);
@@ -14,7 +16,7 @@ function readString(address) {
 }
 
 const element = document.querySelector('canvas');
-const canvas = createCanvas(element, readString);
+const canvas = createCanvas(element, readString, () => wake());
 const sound = createSound(readString);
 const popups = createPopups(element.parentElement, readString);
 
@@ -46,48 +48,104 @@ function capture(pointer) {
   } catch {}
 }
 
+// The longest wait that a timer takes as given.
+const longestTimeout = 2 ** 31 - 1;
+
 function play(game) {
+  // A hidden page gets no frames, and so stands still. So does a covered one, where the app is
+  // only drawn, to tell what it still lacks: the time that either holds it is left out of the
+  // app's.
+  let lastFrame; // up to when the app's time has been counted
+  let heldSince;
+  let isFrameAsked = false;
+  let hasStopped = false;
+  let alarm;
+
+  wake = () => {
+    clearTimeout(alarm);
+    if (isFrameAsked || hasStopped) return;
+    isFrameAsked = true;
+    requestAnimationFrame(frame);
+  };
+
+  function update(now) {
+    if (canvas.fitToScreen()) app.resize(game, element.width, element.height);
+    let missing;
+    if (heldSince !== undefined) {
+      missing = app.drawStill(game);
+    } else {
+      const seconds = Math.max(now - (lastFrame ?? now), 0) / 1000;
+      lastFrame = Math.max(now, lastFrame ?? now);
+      missing = app.step(game, seconds);
+    }
+    if (missing) {
+      hasStopped = true;
+      return keeper.damaged(`it needs assets/${readString(missing)}`);
+    }
+    const awaited = app.awaited(game);
+    const files = awaited ? readString(awaited).trim().split('\n') : [];
+    keeper.awaits(files.map((file) => `assets/${file}`));
+  }
+
+  // Then sleeps while the app is still, until its next timer; whatever else may change what it
+  // shows wakes it sooner.
+  function frame(now) {
+    isFrameAsked = false;
+    update(now);
+    if (hasStopped || heldSince !== undefined) return;
+    const rest = app.rest(game);
+    if (rest === 0) wake();
+    else if (rest < Infinity) alarm = setTimeout(wake, Math.min(rest * 1000, longestTimeout));
+  }
+
+  function hold() {
+    const isHeld = document.hidden || keeper.isCovered;
+    if (isHeld && heldSince === undefined) heldSince = performance.now();
+    if (!isHeld && heldSince !== undefined) {
+      if (lastFrame !== undefined) lastFrame += performance.now() - heldSince;
+      heldSince = undefined;
+    }
+    sound.follow(isHeld);
+    app.loseFocus(game);
+    wake();
+  }
+
+  // The app's time is brought up to now before a touch that ends its sleep: what the touch starts
+  // starts now.
   function onPointer(event) {
     const phase = phases[event.type];
     const isSideButton = event.button > 0;
     if (isSideButton && phase === phases.pointerdown) return;
     if (phase !== phases.pointermove) sound.wake();
+    if (!isFrameAsked && !hasStopped) update(performance.now());
     const [x, y] = [event.offsetX, event.offsetY].map((n) => n * devicePixelRatio);
     app.touch(game, event.pointerId, phase, x, y);
     if (phase === phases.pointerdown) capture(event.pointerId);
     if (phase >= phases.pointerup) popups.touchEnded(phase === phases.pointercancel);
+    wake();
   }
 
   for (const type of Object.keys(phases)) element.addEventListener(type, onPointer);
   element.addEventListener('touchend', sound.wake); // the only tap that older iPhones accept
-  element.addEventListener('contextrestored', () =>
-    app.resize(game, element.width, element.height),
-  );
+  element.addEventListener('contextrestored', () => {
+    app.resize(game, element.width, element.height);
+    wake();
+  });
+  new ResizeObserver(() => wake()).observe(element);
+  addEventListener('resize', () => wake()); // as for a new pixel ratio, which keeps the box
+  addEventListener('pageshow', () => wake());
   for (const type of ['contextmenu', 'selectstart', 'touchmove', 'gesturestart']) {
     // A touch that is already scrolling cannot be held back, and saying so only fills the console.
     addEventListener(type, (event) => event.cancelable && event.preventDefault(), {
       passive: false,
     });
   }
-  // A hidden page gets no frames, and so stands still. So does a covered one, where the app is
-  // only drawn, to tell what it still lacks.
-  const holdSound = () => sound.follow(document.hidden || keeper.isCovered);
-  addEventListener('blur', () => app.loseFocus(game));
-  document.addEventListener('visibilitychange', () => (app.loseFocus(game), holdSound()));
-  keeper.onCover(() => (app.loseFocus(game), holdSound()));
+  addEventListener('blur', () => (app.loseFocus(game), wake()));
+  document.addEventListener('visibilitychange', hold);
+  keeper.onCover(hold);
 
-  let lastFrame;
-  requestAnimationFrame(function step(now) {
-    if (canvas.fitToScreen()) app.resize(game, element.width, element.height);
-    const seconds = (now - (lastFrame ?? now)) / 1000;
-    lastFrame = now;
-    const missing = keeper.isCovered ? app.drawStill(game) : app.step(game, seconds);
-    if (missing) return keeper.damaged(`it needs assets/${readString(missing)}`);
-    const awaited = app.awaited(game);
-    const files = awaited ? readString(awaited).trim().split('\n') : [];
-    keeper.awaits(files.map((file) => `assets/${file}`));
-    requestAnimationFrame(step);
-  });
+  if (document.hidden || keeper.isCovered) heldSince = performance.now();
+  wake();
   keeper.playing();
 }
 
