@@ -808,6 +808,16 @@ describe('the worker', { timeout: 120000 }, () => {
       'a picture in dos@2x.jpg',
     );
     assert.deepEqual(host.asked, []);
+
+    // One found denser, whose attempt to add the denser pictures fails, still has its store in
+    // use when the next build is tried.
+    const [uses, lost] = [new Stores(), hostOf(files)];
+    assert.equal(await workerOf(files, { host: lost, stores: uses, pictures: '' }).install(), true);
+    const before = uses.of(files);
+    lost.answer = () => Promise.reject(new TypeError('Failed to fetch'));
+    assert.equal(await installsOn(files, { host: lost, stores: uses, pictures: '@2x' }), false);
+    assert.equal(await installsOn(b, { host: lost, stores: uses }), false);
+    assert.deepEqual(uses.of(files), before);
   });
 
   // An update whose page alone changed costs the page, not the app again.

@@ -189,7 +189,12 @@ async function install() {
   await forgetOtherIncompleteStores();
   const cache = await caches.open(store);
   const { page, others: lackingOthers } = await lacking(cache);
-  if (page.length + lackingOthers.length > 0) await cache.put(incomplete, new Response(''));
+  // A store that was complete stays so, for it may be in use, as when the device's screen is
+  // found to draw denser pictures than it stored.
+  const wasComplete = (await cache.keys()).length > 0 && !(await cache.match(incomplete));
+  if (!wasComplete && page.length + lackingOthers.length > 0) {
+    await cache.put(incomplete, new Response(''));
+  }
   const others = await copyUnchanged(cache, lackingOthers);
   let refused = 0;
   let lastStored = Date.now();
