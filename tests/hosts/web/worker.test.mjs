@@ -709,6 +709,25 @@ describe('the worker', { timeout: 120000 }, () => {
     }
   });
 
+  // A damaged copy is visited again and again, and each visit's attempt would start four
+  // downloads before the one that ends it.
+  test('asks first and alone for the file that ended the attempt before', async () => {
+    const host = hostOf(a);
+    const stores = new Stores();
+    host.files.set(credits, 'not it');
+    assert.equal(await workerOf(a, { host, stores }).install(), false);
+    for (const [what, isMended] of [
+      ['still damaged', false],
+      ['mended', true],
+    ]) {
+      if (isMended) host.files.set(credits, a.get(credits));
+      host.asked = [];
+      assert.equal(await workerOf(a, { host, stores }).install(), isMended, what);
+      assert.deepEqual(isMended ? host.asked.slice(0, 1) : host.asked, [credits], what);
+    }
+    assert.deepEqual(stores.of(a), storedOf(a));
+  });
+
   test('sends to the network as it was asked a navigation that its store cannot answer', async () => {
     const host = hostOf(a);
     const stores = new Stores();

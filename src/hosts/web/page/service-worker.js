@@ -190,12 +190,19 @@ async function install() {
   const cache = await caches.open(store);
   const { page, others: lackingOthers } = await lacking(cache);
   // A store that was complete stays so, for it may be in use, as when the device's screen is
-  // found to draw denser pictures than it stored.
-  const wasComplete = (await cache.keys()).length > 0 && !(await cache.match(incomplete));
-  if (!wasComplete && page.length + lackingOthers.length > 0) {
-    await cache.put(incomplete, new Response(''));
-  }
+  // found to draw denser pictures than it stored. The mark of one that is not holds the file that
+  // ended the last attempt, if the host lacked it or had another build's.
+  const mark = await cache.match(incomplete);
+  const wasComplete = (await cache.keys()).length > 0 && !mark;
+  const refusedBefore = (await mark?.text()) || undefined;
+  const markAs = (address) =>
+    wasComplete ? undefined : cache.put(incomplete, new Response(address ?? ''));
+  if (page.length + lackingOthers.length > 0) await markAs(refusedBefore);
   const others = await copyUnchanged(cache, lackingOthers);
+  // That file is asked for again alone, after the page: a copy still damaged is told for its cost.
+  const suspect = others.includes(refusedBefore)
+    ? others.splice(others.indexOf(refusedBefore), 1)
+    : [];
   let refused = 0;
   let lastStored = Date.now();
   // Ends the downloads that wait for their turn, too.
@@ -207,7 +214,7 @@ async function install() {
     else ends.abort(new Error(`nothing stored for ${storesWithinMilliseconds / 1000} s`));
   };
   setTimeout(lookAtProgress, storesWithinMilliseconds);
-  async function storeEach(addresses) {
+  async function storeEach(addresses, later = addresses) {
     while (addresses.length > 0 && !ends.signal.aborted) {
       await afterThePage();
       if (addresses.length === 0 || ends.signal.aborted) break;
@@ -221,14 +228,16 @@ async function install() {
       } else if (mayComeLater) {
         // Back in line only after the wait, or another download would ask for it at once.
         await sleep(judge.backoff.firstMilliseconds);
-        addresses.push(address);
+        later.push(address);
       } else {
         refused += 1;
         ends.abort(new Error(`${address} is not the build’s`));
+        await markAs(address);
       }
     }
   }
   await storeEach(page);
+  if (refused === 0) await storeEach(suspect, others);
   if (refused === 0) {
     await Promise.all(Array.from({ length: fetchesAtOnce }, () => storeEach(others)));
   }
