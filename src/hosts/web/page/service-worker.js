@@ -34,10 +34,10 @@ const densityDrawn = (() => {
 })();
 function densityOf(address) {
   const name = address.replace(/\.\w+$/, '');
-  return Math.max(
-    0,
-    densities.findLastIndex((suffix) => suffix && name.endsWith(suffix)),
-  );
+  for (let density = densities.length - 1; density > 0; --density) {
+    if (name.endsWith(densities[density])) return density;
+  }
+  return 0;
 }
 // The files of the build that hold the same picture as this one, by density, undefined where
 // there is none.
@@ -50,10 +50,11 @@ function filesOf(address) {
     .map((file) => (file in build.hashes ? file : undefined));
 }
 // The file of its picture that a device keeps: the densest up to the one that it draws, or else the
-// least dense.
+// least dense. Written for the older iPhones' browsers too, which have no findLast.
 function keptOf(address) {
   const files = filesOf(address);
-  return files.slice(0, densityDrawn + 1).findLast(Boolean) ?? files.find(Boolean);
+  const upToDrawn = files.slice(0, densityDrawn + 1).filter(Boolean);
+  return upToDrawn[upToDrawn.length - 1] ?? files.find(Boolean);
 }
 const isKept = (address) => keptOf(address) === address;
 
