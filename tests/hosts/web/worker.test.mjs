@@ -847,6 +847,9 @@ describe('the worker', { timeout: 120000 }, () => {
     const host = hostOf(old);
     assert.equal(await workerOf(old, { host, stores, pictures: '@2x' }).install(), true);
     await workerOf(old, { host, stores, pictures: '@2x' }).activate();
+    // Its worker on the host before its page: nothing is copied for a build the host lacks.
+    assert.equal(await workerOf(newer, { host, stores, pictures: '@2x' }).install(), false);
+    assert.deepEqual(stores.of(newer), []);
     host.files = new Map(newer);
     host.asked = [];
     assert.equal(await workerOf(newer, { host, stores, pictures: '@2x' }).install(), true);

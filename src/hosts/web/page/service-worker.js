@@ -199,11 +199,6 @@ async function install() {
   const markAs = (address) =>
     wasComplete ? undefined : cache.put(incomplete, new Response(address ?? ''));
   if (page.length + lackingOthers.length > 0) await markAs(refusedBefore);
-  const others = await copyUnchanged(cache, lackingOthers);
-  // That file is asked for again alone, after the page: a copy still damaged is told for its cost.
-  const suspect = others.includes(refusedBefore)
-    ? others.splice(others.indexOf(refusedBefore), 1)
-    : [];
   let refused = 0;
   let lastStored = Date.now();
   // Ends the downloads that wait for their turn, too.
@@ -238,6 +233,13 @@ async function install() {
     }
   }
   await storeEach(page);
+  // Only once the page is the build's: until then, the host may not have the build at all.
+  const others = refused === 0 ? await copyUnchanged(cache, lackingOthers) : [];
+  // The file that ended the last attempt is asked for again alone: a copy still damaged is then
+  // told for its cost.
+  const suspect = others.includes(refusedBefore)
+    ? others.splice(others.indexOf(refusedBefore), 1)
+    : [];
   if (refused === 0) await storeEach(suspect, others);
   if (refused === 0) {
     await Promise.all(Array.from({ length: fetchesAtOnce }, () => storeEach(others)));
